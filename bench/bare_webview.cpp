@@ -1,0 +1,50 @@
+// Baseline for the start-up benchmark: a bare WebKitGTK window loading a
+// trivial page, measured with the same page script as the app's test build.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+GtkWidget* window = nullptr;
+bool started = false;
+
+void on_done(GObject* source, GAsyncResult* result, gpointer) {
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+  char* json = value ? jsc_value_to_json(value, 0) : nullptr;
+  if (const char* path = g_getenv("ZUVO_TEST_RESULT")) std::ofstream(path) << (json ? json : "null") << "\n";
+  g_free(json);
+  if (value) g_object_unref(value);
+  gtk_window_close(GTK_WINDOW(window));
+}
+
+void on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  const char* path = g_getenv("ZUVO_TEST_SCRIPT");
+  if (event != WEBKIT_LOAD_FINISHED || started || !path) return;
+  started = true;
+  std::ifstream file(path);
+  std::stringstream body;
+  body << file.rdbuf();
+  const std::string script = body.str();
+  webkit_web_view_call_async_javascript_function(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, on_done,
+                                                 nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
+  GtkWidget* view = webkit_web_view_new();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><title>bare</title><p>Hello</p>", nullptr);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,31 @@
+# The one executable, and a test build of it with the page-script hook and the
+# loopback service origin. Nothing of the test build is in the shipped one.
+pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libsoup-3.0)
+
+set(ZUVO_APP_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/main.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/gtk/gtk_shell.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/gtk/bridge_script.cpp)
+
+function(zuvo_app_target name)
+  add_executable(${name} ${ZUVO_APP_SOURCES})
+  target_compile_options(${name} PRIVATE ${ZUVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE zuvo_frontend_assets zuvo_core PkgConfig::GTK)
+endfunction()
+
+zuvo_app_target(zuvo-desktop)
+if(ZUVO_DEV_SERVER)
+  target_compile_definitions(zuvo-desktop PRIVATE ZUVO_DEV_SERVER)
+endif()
+
+if(ZUVO_BUILD_TESTS)
+  zuvo_app_target(zuvo-desktop-test)
+  target_compile_definitions(zuvo-desktop-test PRIVATE
+    ZUVO_TEST_BUILD "ZUVO_API_ORIGIN_OVERRIDE=\"${ZUVO_TEST_API_ORIGIN}\"")
+endif()
+
+if(ZUVO_BUILD_TESTS)
+  add_executable(zuvo-bench-bare-webview ${CMAKE_SOURCE_DIR}/bench/bare_webview.cpp)
+  target_compile_options(zuvo-bench-bare-webview PRIVATE ${ZUVO_WARNINGS})
+  target_link_libraries(zuvo-bench-bare-webview PRIVATE PkgConfig::GTK)
+endif()

@@ -1,0 +1,33 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE ZUVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+list(FILTER ZUVO_TEST_SOURCES EXCLUDE REGEX "/tests/(e2e|fuzz|tools)/")
+
+add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
+target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
+target_compile_definitions(zuvo_tests PRIVATE ZUVO_TEST_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests")
+target_include_directories(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zuvo_tests PRIVATE zuvo_frontend_assets zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
+gtest_discover_tests(zuvo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+
+# Runs one command through the real dispatcher, for shell tests and by hand.
+add_executable(zuvo-dispatch ${CMAKE_SOURCE_DIR}/tests/tools/zuvo_dispatch.cpp)
+target_compile_options(zuvo-dispatch PRIVATE ${ZUVO_WARNINGS})
+target_link_libraries(zuvo-dispatch PRIVATE zuvo_core)
+
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+add_executable(x11-close ${CMAKE_SOURCE_DIR}/tests/e2e/x11_close.c)
+target_link_libraries(x11-close PRIVATE PkgConfig::X11)
+
+if(NOT ZUVO_SANITIZE)
+  add_test(NAME frontend_unit COMMAND ${NPM} run --silent test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
+  add_test(NAME frontend_typecheck COMMAND ${NPM} run --silent typecheck WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
+  add_test(NAME frontend_lint COMMAND ${NPM} run --silent lint WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
+  set_tests_properties(frontend_unit frontend_typecheck frontend_lint PROPERTIES LABELS frontend)
+
+  add_test(NAME desktop_e2e
+    COMMAND ${NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/e2e/desktop.test.mjs)
+  set_tests_properties(desktop_e2e PROPERTIES LABELS e2e TIMEOUT 600
+    ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>")
+endif()

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# C++ unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, a short
+# fuzzing run, then the full suite (C++ units, frontend unit tests, type check,
+# lint and the desktop end-to-end tests in a real window).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/xvfb.sh
+source scripts/configure.sh
+
+scripts/deps.sh
+start_xvfb
+jobs=$(nproc)
+
+echo "== build"
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+
+echo "== unit tests under sanitizers"
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON
+cmake --build build-asan --target zuvo_tests
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest -L unit -j "$jobs" --output-on-failure --quiet)
+
+echo "== fuzzing the argument reader"
+configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz
+corpus=$(mktemp -d)
+build-fuzz/args_fuzz -max_total_time="${ZUVO_FUZZ_SECONDS:-20}" -print_final_stats=0 "$corpus" tests/fuzz/corpus 2>&1 | tail -n 1
+rm -rf "$corpus"
+
+echo "== full suite"
+cd build
+ctest -j "$jobs" --output-on-failure

@@ -1,0 +1,28 @@
+// What the shell supplies to commands besides their JSON arguments.
+#pragma once
+
+#include "shell/local_state.h"
+
+#include <filesystem>
+#include <string>
+
+namespace zuvo::shell {
+
+// Application-wide values a command may read; fixed once the app runs.
+struct AppHandle {
+  std::filesystem::path config_dir;  // per-user configuration directory
+  std::string api_origin;            // the service origin requests go to
+  std::string ca_file;               // extra trust anchors (test tools only)
+};
+
+// The managed states, each created once at start-up and kept for the run.
+struct ManagedStates {
+  DesktopLocalState local_state;
+};
+
+struct CommandEnv {
+  const AppHandle& app;
+  ManagedStates& states;
+};
+
+}  // namespace zuvo::shell

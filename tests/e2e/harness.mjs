@@ -1,0 +1,79 @@
+// Runs the real desktop binary in a window on the current X display, with
+// private user folders and, by default, no session bus (so instances never
+// meet). A test build runs the given script in the loaded page and closes
+// the window when it has answered.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export const TEST_APP = process.env.ZUVO_TEST_APP;
+export const APP = process.env.ZUVO_APP;
+export const DISPATCH = process.env.ZUVO_DISPATCH;
+
+export function privateHome() {
+  const home = mkdtempSync(join(tmpdir(), 'zuvo-e2e-'));
+  return {
+    home,
+    env: {
+      XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+      DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/zuvo-e2e-bus',
+    },
+    // WebKit's helper processes may still be writing caches as they exit: best effort.
+    cleanup: () => {
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch {
+        /* left for the system's temporary-file cleanup */
+      }
+    },
+  };
+}
+
+/** Starts a binary; resolves with its exit status and output once it ends. */
+export function launch(binary, { env = {}, timeoutMs = 60_000, args = [] } = {}) {
+  const child = spawn(binary, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let stdout = '';
+  let stderr = '';
+  child.stdout.on('data', (d) => (stdout += d));
+  child.stderr.on('data', (d) => (stderr += d));
+  const done = new Promise((resolve) => {
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ code, signal, stdout, stderr });
+    });
+  });
+  return { child, done };
+}
+
+/** Runs `script` (the body of an async function) in the test build's page. */
+export async function runInPage(script, { env = {}, timeoutMs = 60_000 } = {}) {
+  const home = privateHome();
+  try {
+    const scriptPath = join(home.home, 'hook.js');
+    const resultPath = join(home.home, 'result.json');
+    writeFileSync(scriptPath, script);
+    const { done } = launch(TEST_APP, {
+      env: { ...home.env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ...env },
+      timeoutMs,
+    });
+    const run = await done;
+    const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
+    return { ...run, result };
+  } finally {
+    home.cleanup();
+  }
+}
+
+export const waitFor = `
+  const waitFor = async (test, ms = 10000) => {
+    const end = Date.now() + ms;
+    while (!test()) {
+      if (Date.now() > end) throw new Error('timed out waiting in page');
+      await new Promise((r) => setTimeout(r, 25));
+    }
+  };
+`;

@@ -1,0 +1,153 @@
+#!/usr/bin/env node
+// Generates, from the one command table (src/shell/commands.json), the host's
+// registry with its typed argument readers and the page's command wrappers.
+//
+//   node tools/gen-commands.mjs                 -> frontend/src/host/commands.generated.ts
+//   node tools/gen-commands.mjs --cpp OUT.cpp   -> the C++ registry
+import { readFileSync, writeFileSync, existsSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+const table = JSON.parse(readFileSync(join(root, 'src/shell/commands.json'), 'utf8'));
+
+const SCALARS = {
+  text: { cpp: 'std::string', ts: 'string' },
+  bool: { cpp: 'bool', ts: 'boolean' },
+  i8: { cpp: 'std::int8_t', ts: 'number' },
+  i64: { cpp: 'std::int64_t', ts: 'number' },
+  u8: { cpp: 'std::uint8_t', ts: 'number' },
+  u16: { cpp: 'std::uint16_t', ts: 'number' },
+  u32: { cpp: 'std::uint32_t', ts: 'number' },
+  u64: { cpp: 'std::uint64_t', ts: 'number' },
+  f64: { cpp: 'double', ts: 'number' },
+  'i64 list': { cpp: 'std::vector<std::int64_t>', ts: 'number[]' },
+};
+
+function fail(message) {
+  console.error(`gen-commands: ${message}`);
+  process.exit(1);
+}
+
+function typeInfo(type, where) {
+  if (SCALARS[type]) return SCALARS[type];
+  const record = table.types[type];
+  if (!record) fail(`${where}: unknown type ${type}`);
+  return { cpp: record.cpp ?? `zuvo::${type}`, ts: `T.${type}`, header: record.cpp_header };
+}
+
+function replyTs(reply, where) {
+  if (reply === 'null') return 'null';
+  if (reply.startsWith('list of ')) return `${typeInfo(reply.slice(8), where).ts}[]`;
+  if (reply.endsWith(' or null')) return `${typeInfo(reply.slice(0, -8), where).ts} | null`;
+  return typeInfo(reply, where).ts;
+}
+
+const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
+const seen = new Set();
+for (const c of table.commands) {
+  if (!/^[a-z][a-z0-9_]{7,39}$/.test(c.name)) fail(`bad command name ${c.name}`);
+  if (seen.has(c.name)) fail(`duplicate command ${c.name}`);
+  seen.add(c.name);
+  if (!['sync', 'async'].includes(c.mode)) fail(`${c.name}: bad mode`);
+  if (!['plain', 'retry', 'custom', 'none'].includes(c.wrapper)) fail(`${c.name}: bad wrapper kind`);
+  for (const a of c.args) typeInfo(a.type, `${c.name}.${a.key}`);
+  replyTs(c.reply, c.name);
+}
+
+function writeIfChanged(path, text) {
+  if (existsSync(path) && readFileSync(path, 'utf8') === text) return;
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(path, text);
+}
+
+function cppRegistry() {
+  const headers = new Set(['shell/command_glue.h']);
+  for (const c of table.commands) {
+    headers.add(c.header);
+    for (const a of c.args) {
+      const info = typeInfo(a.type, c.name);
+      if (info.header) headers.add(info.header);
+    }
+  }
+  const entries = table.commands.map((c) => {
+    const args = c.args.map((a) => {
+      const kind = a.optional ? 'Optional' : 'Required';
+      return `${kind}<"${a.key}", ${typeInfo(a.type, c.name).cpp}>`;
+    });
+    const mode = c.mode === 'sync' ? 'CommandMode::Sync' : 'CommandMode::Async';
+    return `      {"${c.name}", ${mode}, &run_command<&${c.cpp}${args.map((a) => `, ${a}`).join('')}>},`;
+  });
+  return `// Generated from src/shell/commands.json by tools/gen-commands.mjs; do not edit.
+${[...headers].sort().map((h) => `#include "${h}"`).join('\n')}
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zuvo::shell {
+
+const CommandRegistry& application_commands() {
+  static const CommandRegistry registry(std::vector<CommandEntry>{
+${entries.join('\n')}
+  });
+  return registry;
+}
+
+}  // namespace zuvo::shell
+`;
+}
+
+function tsWrappers() {
+  const argTypes = table.commands.map((c) => {
+    const members = c.args.map((a) => `${a.key}${a.optional ? '?' : ''}: ${typeInfo(a.type, c.name).ts}${a.optional ? ' | null' : ''}`);
+    return `  ${c.name}: { ${members.join('; ')}${members.length ? ' ' : ''}};`;
+  });
+  const replyTypes = table.commands.map((c) => `  ${c.name}: ${replyTs(c.reply, c.name)};`);
+  const wrappers = table.commands
+    .filter((c) => c.wrapper === 'plain' || c.wrapper === 'retry')
+    .map((c) => {
+      const hasArgs = c.args.length > 0;
+      const optionalOnly = c.args.every((a) => a.optional);
+      const param = hasArgs ? `args${optionalOnly ? '?' : ''}: CommandArgs['${c.name}']` : '';
+      const call = `callCommand('${c.name}'${hasArgs ? ', args' : ''})`;
+      const body = c.wrapper === 'retry' ? `retryOnSessionChange(() => ${call})` : call;
+      return `export function ${camel(c.name)}(${param}): Promise<CommandReplies['${c.name}'] | undefined> {\n  return ${body};\n}`;
+    });
+  const usesRetry = table.commands.some((c) => c.wrapper === 'retry');
+  return `// Generated from src/shell/commands.json by tools/gen-commands.mjs; do not edit.
+/* eslint-disable */
+import { invokeCommand${usesRetry ? ', retryOnSessionChange' : ''} } from './invoke';
+import type * as T from './types';
+
+export interface CommandArgs {
+${argTypes.join('\n')}
+}
+
+export interface CommandReplies {
+${replyTypes.join('\n')}
+}
+
+export type CommandName = keyof CommandArgs;
+
+export const COMMAND_NAMES: readonly CommandName[] = [
+${table.commands.map((c) => `  '${c.name}',`).join('\n')}
+];
+
+export function callCommand<K extends CommandName>(name: K, args?: CommandArgs[K]): Promise<CommandReplies[K] | undefined> {
+  return invokeCommand<CommandReplies[K]>(name, args as Record<string, unknown> | undefined);
+}
+
+${wrappers.join('\n\n')}
+`;
+}
+
+const argv = process.argv.slice(2);
+const cppIndex = argv.indexOf('--cpp');
+if (cppIndex >= 0) {
+  const out = argv[cppIndex + 1];
+  if (!out) fail('--cpp needs an output path');
+  writeIfChanged(out, cppRegistry());
+} else {
+  writeIfChanged(join(root, 'frontend/src/host/commands.generated.ts'), tsWrappers());
+}
