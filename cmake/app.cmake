@@ -2,10 +2,8 @@
 # loopback service origin. Nothing of the test build is in the shipped one.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libsoup-3.0)
 
-set(ZUVO_APP_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/main.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/gtk/gtk_shell.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/gtk/bridge_script.cpp)
+file(GLOB ZUVO_GTK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gtk/*.cpp)
+set(ZUVO_APP_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp ${ZUVO_GTK_SOURCES})
 
 function(zuvo_app_target name)
   add_executable(${name} ${ZUVO_APP_SOURCES})

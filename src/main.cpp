@@ -26,7 +26,7 @@ int run() {
   builder.install_dialogs();                                                                     // 4
   builder.install_url_opener();                                                                  // 5
   static const shell::AppHandle handle{platform::app_config_dir(), std::string(config::kApiOrigin), {}};
-  static const shell::CommandEnv env{handle, states};
+  static const shell::CommandEnv env{handle, states, builder.platform()};
   static SharedPool pool;
   static shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
   builder.set_invoke_handler(&dispatcher);                                                       // 6

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/local_state.h"
+#include "shell/platform_services.h"
 
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@ struct ManagedStates {
 struct CommandEnv {
   const AppHandle& app;
   ManagedStates& states;
+  PlatformServices& platform;
 };
 
 }  // namespace zuvo::shell

@@ -42,10 +42,16 @@ struct Optional {
   static constexpr bool optional = true;
 };
 
+// Not read from the page: the window the call came from.
+struct CallingWindow {
+  using value_type = WindowRef;
+  static constexpr bool shell_supplied = true;
+};
+
 namespace detail {
 
 template <class A>
-bool read_argument(const Invocation& inv, typename A::value_type& out, std::string& error) {
+bool read_json_argument(const Invocation& inv, typename A::value_type& out, std::string& error) {
   if (std::holds_alternative<RawBytes>(inv.payload)) {
     error = argument_error(A::key, inv.name, bytes_payload_detail(inv.name, A::key));
     return false;
@@ -78,6 +84,16 @@ bool read_argument(const Invocation& inv, typename A::value_type& out, std::stri
       return false;
     }
     return true;
+  }
+}
+
+template <class A>
+bool read_argument(const Invocation& inv, typename A::value_type& out, std::string& error) {
+  if constexpr (requires { A::shell_supplied; }) {
+    out = inv.window;
+    return true;
+  } else {
+    return read_json_argument<A>(inv, out, error);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "shell/platform_services.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,8 @@ struct Invocation {
   std::variant<Json, RawBytes> payload = Json::object();
   // Called exactly once, from any thread; the shell carries it to the main loop.
   std::function<void(Reply)> respond;
+  // The calling window, for the commands that act on it.
+  WindowRef window;
 };
 
 // Where asynchronous commands run.

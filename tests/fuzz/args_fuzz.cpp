@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   static shell::AppHandle app;
   static shell::ManagedStates states;
-  static const shell::CommandEnv env{app, states};
+  static shell::HeadlessPlatform platform;
+  static const shell::CommandEnv env{app, states, platform};
   static shell::Inline runner;
   static shell::Dispatcher dispatcher(shell::registry(), env, runner);
 

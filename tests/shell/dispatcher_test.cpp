@@ -70,7 +70,7 @@ class DispatcherTest : public ::testing::Test {
   Outcome call(const CommandRegistry& registry, std::string name, std::variant<Json, RawBytes> payload) {
     Dispatcher dispatcher(registry, env_, pool_);
     auto state = std::make_shared<Waiter>();
-    Invocation inv{std::move(name), std::move(payload), [state](Reply r) { state->put(std::move(r)); }};
+    Invocation inv{std::move(name), std::move(payload), [state](Reply r) { state->put(std::move(r)); }, {}};
     Outcome out;
     out.accepted = dispatcher.dispatch_command(std::move(inv));
     if (out.accepted) out.reply = state->take();
@@ -103,7 +103,8 @@ class DispatcherTest : public ::testing::Test {
 
   AppHandle app_{"/nonexistent", "https://api.example.test", {}};
   ManagedStates states_;
-  CommandEnv env_{app_, states_};
+  HeadlessPlatform platform_;
+  CommandEnv env_{app_, states_, platform_};
   platform::WorkerPool pool_{2};
 };
 
@@ -225,7 +226,7 @@ TEST_F(DispatcherTest, SyncRunsInlineAndAsyncOnAWorker) {
 
   Dispatcher dispatcher(test_commands(), env_, pool_);
   auto waiter = std::make_shared<Waiter>();
-  ASSERT_TRUE(dispatcher.dispatch_command({"sync_where", parse(R"({"tag":"s"})"), [waiter](Reply r) { waiter->put(r); }}));
+  ASSERT_TRUE(dispatcher.dispatch_command({"sync_where", parse(R"({"tag":"s"})"), [waiter](Reply r) { waiter->put(r); }, {}}));
   {
     std::lock_guard lock(waiter->mutex);
     ASSERT_TRUE(waiter->reply.has_value()) << "a synchronous command answers before dispatch returns";
@@ -248,7 +249,7 @@ TEST_F(DispatcherTest, ManyAsyncCallsAreEachAnsweredOnce) {
   constexpr int kCalls = 200;
   auto waiter = std::make_shared<Waiter>();
   for (int i = 0; i < kCalls; ++i) {
-    ASSERT_TRUE(dispatcher.dispatch_command({"async_where", parse(R"({"tag":"x"})"), [waiter](Reply r) { waiter->put(r); }}));
+    ASSERT_TRUE(dispatcher.dispatch_command({"async_where", parse(R"({"tag":"x"})"), [waiter](Reply r) { waiter->put(r); }, {}}));
   }
   std::unique_lock lock(waiter->mutex);
   waiter->cv.wait(lock, [&] { return waiter->answers == kCalls; });

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
   }
 
   shell::ManagedStates states;
-  const shell::CommandEnv env{handle, states};
+  shell::HeadlessPlatform platform;
+  const shell::CommandEnv env{handle, states, platform};
   platform::WorkerPool pool;
   shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
 
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
                                  std::lock_guard lock(mutex);
                                  reply = std::move(r);
                                  done.notify_one();
-                               }};
+                               },
+                               {}};
   if (!dispatcher.dispatch_command(std::move(invocation))) {
     std::printf("%s\n", shell::command_not_found(name).c_str());
     return 1;

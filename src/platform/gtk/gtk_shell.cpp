@@ -225,6 +225,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
 
   shell::Invocation invocation;
   invocation.name = name;
+  invocation.window = shell::WindowRef{app->view};
   if (auto bytes = parsed->find("bytes"); bytes != parsed->end()) {
     auto decoded = bytes->is_string() ? platform::base64_decode(bytes->get<std::string>()) : std::nullopt;
     if (!decoded) {

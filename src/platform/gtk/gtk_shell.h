@@ -2,6 +2,7 @@
 // window, the internal schemes and the script bridge to the dispatcher.
 #pragma once
 
+#include "platform/gtk/gtk_platform.h"
 #include "shell/context.h"
 #include "shell/dispatcher.h"
 #include "shell/scheme.h"
@@ -18,6 +19,8 @@ class Shell {
   void install_dialogs() { dialogs_ = true; }
   void install_url_opener() { url_opener_ = true; }
   void set_invoke_handler(shell::Dispatcher* dispatcher) { dispatcher_ = dispatcher; }
+  // The services commands reach the desktop through.
+  shell::PlatformServices& platform() { return platform_; }
 
   // Opens the main window and runs the event loop; answers the exit status.
   // A failure to start ends the process with status 101.
@@ -26,6 +29,7 @@ class Shell {
  private:
   std::map<std::string, shell::AsyncSchemeHandler> schemes_;
   shell::Dispatcher* dispatcher_ = nullptr;
+  GtkPlatform platform_;
   bool dialogs_ = false;
   bool url_opener_ = false;
 };
