@@ -26,8 +26,9 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME frontend_lint COMMAND ${NPM} run --silent lint WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   set_tests_properties(frontend_unit frontend_typecheck frontend_lint PROPERTIES LABELS frontend)
 
+  file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   add_test(NAME desktop_e2e
-    COMMAND ${NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/e2e/desktop.test.mjs)
+    COMMAND ${NODE} --test --test-concurrency=4 --test-reporter=spec ${ZUVO_E2E_TESTS})
   set_tests_properties(desktop_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>")
 endif()

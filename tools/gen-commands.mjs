@@ -29,19 +29,33 @@ function fail(message) {
   process.exit(1);
 }
 
-function typeInfo(type, where) {
+const REPLY_SCALARS = { null: 'null', never: 'never', text: 'string', bool: 'boolean' };
+const isRecordName = (type) => /^[A-Z][A-Za-z0-9]*$/.test(type);
+
+// A record's page type comes from ./types once it is declared there (types.<Name>.ts);
+// until then arguments are plain objects and replies unknown. The host side
+// needs the C++ type and its header as soon as a command using it is built.
+function typeInfo(type, where, { reply = false } = {}) {
   if (SCALARS[type]) return SCALARS[type];
-  const record = table.types[type];
-  if (!record) fail(`${where}: unknown type ${type}`);
-  return { cpp: record.cpp ?? `zuvo::${type}`, ts: `T.${type}`, header: record.cpp_header };
+  if (!isRecordName(type)) fail(`${where}: unknown type ${type}`);
+  const record = table.types[type] ?? {};
+  return {
+    cpp: record.cpp,
+    header: record.cpp_header,
+    ts: record.ts ? `T.${type}` : reply ? 'unknown' : 'Record<string, unknown>',
+  };
 }
 
 function replyTs(reply, where) {
-  if (reply === 'null') return 'null';
-  if (reply.startsWith('list of ')) return `${typeInfo(reply.slice(8), where).ts}[]`;
-  if (reply.endsWith(' or null')) return `${typeInfo(reply.slice(0, -8), where).ts} | null`;
-  return typeInfo(reply, where).ts;
+  if (REPLY_SCALARS[reply]) return REPLY_SCALARS[reply];
+  if (reply.startsWith('list of ')) return `${typeInfo(reply.slice(8), where, { reply: true }).ts}[]`;
+  if (reply.endsWith(' or null')) return `${typeInfo(reply.slice(0, -8), where, { reply: true }).ts} | null`;
+  return typeInfo(reply, where, { reply: true }).ts;
 }
+
+// Arguments the shell supplies itself; the page never sends them.
+const SHELL_ARGS = { window: 'CallingWindow' };
+const pageArgs = (c) => c.args.filter((a) => !SHELL_ARGS[a.type]);
 
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
 const seen = new Set();
@@ -50,10 +64,15 @@ for (const c of table.commands) {
   if (seen.has(c.name)) fail(`duplicate command ${c.name}`);
   seen.add(c.name);
   if (!['sync', 'async'].includes(c.mode)) fail(`${c.name}: bad mode`);
-  if (!['plain', 'retry', 'custom', 'none'].includes(c.wrapper)) fail(`${c.name}: bad wrapper kind`);
-  for (const a of c.args) typeInfo(a.type, `${c.name}.${a.key}`);
+  if (!['plain', 'retry', 'drop', 'custom', 'none'].includes(c.wrapper)) fail(`${c.name}: bad wrapper kind`);
+  for (const a of pageArgs(c)) {
+    const info = typeInfo(a.type, `${c.name}.${a.key}`);
+    if (c.cpp && !info.cpp) fail(`${c.name}.${a.key}: type ${a.type} has no C++ form (types.${a.type}.cpp)`);
+  }
   replyTs(c.reply, c.name);
+  if (c.cpp && !c.header) fail(`${c.name}: a built command names its header`);
 }
+const hostCommands = table.commands.filter((c) => c.cpp);
 
 function writeIfChanged(path, text) {
   if (existsSync(path) && readFileSync(path, 'utf8') === text) return;
@@ -63,15 +82,16 @@ function writeIfChanged(path, text) {
 
 function cppRegistry() {
   const headers = new Set(['shell/command_glue.h']);
-  for (const c of table.commands) {
+  for (const c of hostCommands) {
     headers.add(c.header);
-    for (const a of c.args) {
+    for (const a of pageArgs(c)) {
       const info = typeInfo(a.type, c.name);
       if (info.header) headers.add(info.header);
     }
   }
-  const entries = table.commands.map((c) => {
+  const entries = hostCommands.map((c) => {
     const args = c.args.map((a) => {
+      if (SHELL_ARGS[a.type]) return SHELL_ARGS[a.type];
       const kind = a.optional ? 'Optional' : 'Required';
       return `${kind}<"${a.key}", ${typeInfo(a.type, c.name).cpp}>`;
     });
@@ -100,26 +120,30 @@ ${entries.join('\n')}
 
 function tsWrappers() {
   const argTypes = table.commands.map((c) => {
-    const members = c.args.map((a) => `${a.key}${a.optional ? '?' : ''}: ${typeInfo(a.type, c.name).ts}${a.optional ? ' | null' : ''}`);
+    const members = pageArgs(c).map((a) => `${a.key}${a.optional ? '?' : ''}: ${typeInfo(a.type, c.name).ts}${a.optional ? ' | null' : ''}`);
     return `  ${c.name}: { ${members.join('; ')}${members.length ? ' ' : ''}};`;
   });
   const replyTypes = table.commands.map((c) => `  ${c.name}: ${replyTs(c.reply, c.name)};`);
   const wrappers = table.commands
-    .filter((c) => c.wrapper === 'plain' || c.wrapper === 'retry')
+    .filter((c) => ['plain', 'retry', 'drop'].includes(c.wrapper))
     .map((c) => {
-      const hasArgs = c.args.length > 0;
-      const optionalOnly = c.args.every((a) => a.optional);
+      const args = pageArgs(c);
+      const hasArgs = args.length > 0;
+      const optionalOnly = args.every((a) => a.optional);
       const param = hasArgs ? `args${optionalOnly ? '?' : ''}: CommandArgs['${c.name}']` : '';
       const call = `callCommand('${c.name}'${hasArgs ? ', args' : ''})`;
+      if (c.wrapper === 'drop') {
+        return `export async function ${camel(c.name)}(${param}): Promise<void> {\n  await ${call};\n}`;
+      }
       const body = c.wrapper === 'retry' ? `retryOnSessionChange(() => ${call})` : call;
       return `export function ${camel(c.name)}(${param}): Promise<CommandReplies['${c.name}'] | undefined> {\n  return ${body};\n}`;
     });
   const usesRetry = table.commands.some((c) => c.wrapper === 'retry');
+  const usesTypes = table.commands.some((c) => /T\./.test(replyTs(c.reply, c.name)) || pageArgs(c).some((a) => typeInfo(a.type, c.name).ts.startsWith('T.')));
   return `// Generated from src/shell/commands.json by tools/gen-commands.mjs; do not edit.
 /* eslint-disable */
 import { invokeCommand${usesRetry ? ', retryOnSessionChange' : ''} } from './invoke';
-import type * as T from './types';
-
+${usesTypes ? "import type * as T from './types';\n" : ''}
 export interface CommandArgs {
 ${argTypes.join('\n')}
 }
