@@ -4,12 +4,28 @@ include(GoogleTest)
 file(GLOB_RECURSE ZUVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
 list(FILTER ZUVO_TEST_SOURCES EXCLUDE REGEX "/tests/(e2e|fuzz|tools)/")
 
+# Shared test fixtures (the fake service and friends), used by the tests and the benchmarks.
+file(GLOB ZUVO_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(zuvo_test_support STATIC ${ZUVO_TEST_SUPPORT_SOURCES})
+target_include_directories(zuvo_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(zuvo_test_support PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)
+target_link_libraries(zuvo_test_support PUBLIC zuvo_core OpenSSL::SSL OpenSSL::Crypto)
+
 add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
 target_compile_definitions(zuvo_tests PRIVATE ZUVO_TEST_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests")
 target_include_directories(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(zuvo_tests PRIVATE zuvo_frontend_assets zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
+target_link_libraries(zuvo_tests PRIVATE zuvo_frontend_assets zuvo_test_support zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
 gtest_discover_tests(zuvo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+
+# Benchmarks: figures only, run by scripts/bench.sh.
+find_package(benchmark REQUIRED)
+file(GLOB ZUVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_bench.cpp)
+if(ZUVO_BENCH_SOURCES)
+  add_executable(zuvo_bench ${ZUVO_BENCH_SOURCES})
+  target_compile_options(zuvo_bench PRIVATE ${ZUVO_WARNINGS})
+  target_link_libraries(zuvo_bench PRIVATE zuvo_test_support zuvo_core benchmark::benchmark_main)
+endif()
 
 # Runs one command through the real dispatcher, for shell tests and by hand.
 add_executable(zuvo-dispatch ${CMAKE_SOURCE_DIR}/tests/tools/zuvo_dispatch.cpp)
