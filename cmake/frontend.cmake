@@ -11,6 +11,7 @@ set(ZUVO_FRONTEND_STAMP ${CMAKE_BINARY_DIR}/frontend-dist.stamp)
 add_custom_command(
   OUTPUT ${ZUVO_FRONTEND_STAMP}
   COMMAND ${NPM} run --silent build -- --outDir ${ZUVO_FRONTEND_DIST} --emptyOutDir --logLevel warn
+  COMMAND ${NODE} scripts/bundle-size.mjs ${ZUVO_FRONTEND_DIST}
   COMMAND ${CMAKE_COMMAND} -E touch ${ZUVO_FRONTEND_STAMP}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend
   DEPENDS ${ZUVO_FRONTEND_INPUTS}

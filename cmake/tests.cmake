@@ -40,7 +40,10 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME frontend_unit COMMAND ${NPM} run --silent test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   add_test(NAME frontend_typecheck COMMAND ${NPM} run --silent typecheck WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   add_test(NAME frontend_lint COMMAND ${NPM} run --silent lint WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
-  set_tests_properties(frontend_unit frontend_typecheck frontend_lint PROPERTIES LABELS frontend)
+  # The built page in headless Chromium (browser preview): languages, fonts.
+  add_test(NAME frontend_browser COMMAND ${NPM} run --silent test:browser WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
+  set_tests_properties(frontend_browser PROPERTIES ENVIRONMENT "ZUVO_FRONTEND_DIST=${ZUVO_FRONTEND_DIST}")
+  set_tests_properties(frontend_unit frontend_typecheck frontend_lint frontend_browser PROPERTIES LABELS frontend)
 
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   add_test(NAME desktop_e2e

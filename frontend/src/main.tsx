@@ -1,7 +1,11 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
-import './app/app.css';
+import { initI18n } from './i18n/setup';
+import './styles/app.css';
+
+// Texts must be in place before the first render: initialisation is synchronous.
+initI18n();
 
 const root = document.getElementById('root');
 if (root) {

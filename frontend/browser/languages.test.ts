@@ -1,0 +1,187 @@
+// Interface languages in a real browser: the built page served from disk,
+// Debian's Chromium driven by playwright-core, nothing fetched from outside.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { LANGUAGE_OPTIONS, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from '../src/i18n/languages';
+import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS, TRANSLATION_OVERRIDES } from '../src/i18n/namespaceTables';
+import { flattenTranslations } from '../src/i18n/textTree';
+import { findMissingGlyphs, type GlyphReport } from './glyphs';
+import { serveDirectory, type StaticServer } from './staticServer';
+
+const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
+// The CMake build passes its own output; by hand, `npm run build` fills dist/.
+const DIST = process.env.ZUVO_FRONTEND_DIST ?? join(FRONTEND, 'dist');
+// Screenshots are replaced on every run rather than piling up.
+const ARTIFACTS = process.env.ZUVO_BROWSER_ARTIFACTS ?? join(tmpdir(), 'tevrando-browser-screenshots');
+
+const CHROMIUM_ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+let server: StaticServer;
+let browser: Browser;
+const contexts: BrowserContext[] = [];
+
+beforeAll(async () => {
+  if (!existsSync(join(DIST, 'index.html'))) {
+    if (process.env.ZUVO_FRONTEND_DIST) throw new Error(`no built page in ${DIST}`);
+    const built = spawnSync('npm', ['run', 'build'], { cwd: FRONTEND, stdio: 'inherit' });
+    if (built.status !== 0) throw new Error('npm run build failed');
+  }
+  mkdirSync(ARTIFACTS, { recursive: true });
+  server = await serveDirectory(DIST);
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+  console.info(`screenshots: ${ARTIFACTS}`);
+});
+
+interface Session {
+  readonly page: Page;
+  /** Requests to anywhere but the local server, and script errors: both must stay empty. */
+  readonly problems: string[];
+}
+
+async function open(options: { locale?: string; stored?: string } = {}): Promise<Session> {
+  const context = await browser.newContext({
+    locale: options.locale ?? 'en-US',
+    viewport: { width: 1100, height: 720 },
+    storageState:
+      options.stored === undefined
+        ? undefined
+        : { cookies: [], origins: [{ origin: server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: options.stored }] }] },
+  });
+  contexts.push(context);
+  const problems: string[] = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(`${server.origin}/`)) return route.continue();
+    problems.push(`request to ${url}`);
+    return route.abort();
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
+  });
+  await page.goto(`${server.origin}/`);
+  await page.locator('.language-switcher select').waitFor();
+  await page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
+  return { page, problems };
+}
+
+const storedLanguage = (page: Page) => page.evaluate((key) => localStorage.getItem(key), LANGUAGE_STORAGE_KEY);
+const rootLanguage = (page: Page) => page.evaluate(() => document.documentElement.lang);
+
+/** What the start page shows: the texts a switch must change. */
+async function visibleTexts(page: Page) {
+  return page.evaluate(() => ({
+    brand: document.querySelector('.start-title')?.textContent,
+    subtitle: document.querySelector('.start-subtitle')?.textContent,
+    labels: [...document.querySelectorAll('.start-facts dt')].map((dt) => dt.textContent),
+    runtimeAria: document.querySelector('.start-card')?.getAttribute('aria-label'),
+    probe: document.querySelector('[data-testid=unknown-command]')?.textContent,
+    switcherLabel: document.querySelector('.language-switcher select')?.getAttribute('aria-label'),
+    title: document.title,
+  }));
+}
+
+function expectedTexts(code: SupportedLanguage) {
+  const text = DESKTOP_RESOURCES[code].desktop;
+  return {
+    brand: text['app.brand'],
+    subtitle: text['app.windowTitle'],
+    labels: [text['start.platform'], text['start.channel'], text['start.version'], text['start.service']],
+    runtimeAria: text['start.runtimeAria'],
+    probe: text['app.browserPreview'],
+    switcherLabel: text['language.label'],
+    title: `${text['app.brand']} · ${text['app.windowTitle']}`,
+  };
+}
+
+describe('starting language', () => {
+  it.each<[string, { locale?: string; stored?: string }, SupportedLanguage]>([
+    ['the browser language when nothing is stored', { locale: 'ja-JP' }, 'ja'],
+    ['the stored choice over the browser language', { locale: 'ja-JP', stored: 'th' }, 'th'],
+    ['English for a stored value that names no language', { locale: 'ko-KR', stored: '\u0000{"lng":' }, 'en'],
+    ['Traditional Chinese for a regional tag', { locale: 'zh-TW' }, 'zh-Hant'],
+  ])('is %s', async (_case, options, expected) => {
+    const { page, problems } = await open(options);
+    expect(await rootLanguage(page)).toBe(expected);
+    expect(await page.locator('.language-switcher select').inputValue()).toBe(expected);
+    expect(await visibleTexts(page)).toEqual(expectedTexts(expected));
+    // Starting in a language does not write it.
+    expect(await storedLanguage(page)).toBe(options.stored ?? null);
+    expect(problems).toEqual([]);
+  });
+});
+
+describe('switching languages', () => {
+  it('changes the visible texts, keeps the choice across a reload and draws every glyph', async () => {
+    const { page, problems } = await open({ locale: 'fr-FR' });
+    expect(await rootLanguage(page)).toBe('en');
+    const seen = new Map<string, SupportedLanguage>();
+    // Visit each language from a different one, ending where the reload check starts.
+    for (const code of [...SUPPORTED_LANGUAGES.filter((c) => c !== 'en'), 'en' as const]) {
+      await page.locator('.language-switcher select').selectOption(code);
+      await page.waitForFunction((lang) => document.documentElement.lang === lang, code);
+      const shown = await visibleTexts(page);
+      expect(shown, code).toEqual(expectedTexts(code));
+      const fingerprint = JSON.stringify(shown);
+      expect(seen.get(fingerprint), `${code} looks like ${seen.get(fingerprint)}`).toBeUndefined();
+      seen.set(fingerprint, code);
+      expect(await storedLanguage(page)).toBe(code);
+
+      await page.screenshot({ path: join(ARTIFACTS, `start-${code}.png`), fullPage: true });
+      const report: GlyphReport = await page.evaluate(findMissingGlyphs, { chars: null });
+      expect(report.detectorWorks, 'the missing-glyph detector recognises a missing glyph').toBe(true);
+      expect(report.missing, `${code}: characters drawn as the missing-glyph box`).toEqual([]);
+
+      await page.reload();
+      await page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
+      expect(await rootLanguage(page)).toBe(code);
+      expect(await page.locator('.language-switcher select').inputValue()).toBe(code);
+      expect(await visibleTexts(page)).toEqual(shown);
+    }
+    expect(problems).toEqual([]);
+  });
+});
+
+describe('fonts', () => {
+  // Every text the tables hold for a language, not only the few on the start page.
+  it.each(SUPPORTED_LANGUAGES)('have a glyph for every character of the %s tables', async (code) => {
+    const { page } = await open({ stored: code });
+    const texts: unknown[] = [
+      ...Object.values(DESKTOP_RESOURCES[code].desktop),
+      ...Object.values(NAMESPACE_TRANSLATIONS[code]).flatMap((tree) => Object.values(flattenTranslations(tree, code))),
+      ...Object.values(flattenTranslations(ACADEMY_TRANSLATIONS[code], code)),
+      ...Object.values(flattenTranslations(NEWS_TRANSLATIONS[code], code)),
+      ...Object.values(TRANSLATION_OVERRIDES[code] ?? {}).flatMap((texts) => Object.values(texts)),
+      ...LANGUAGE_OPTIONS.map((option) => option.label),
+    ];
+    const chars = [...new Set(texts.filter((t): t is string => typeof t === 'string').flatMap((t) => [...t]))];
+    const report: GlyphReport = await page.evaluate(findMissingGlyphs, { chars });
+    expect(report.detectorWorks).toBe(true);
+    expect(report.missing).toEqual([]);
+  });
+});
+
+afterAll(async () => {
+  await Promise.all(contexts.map((context) => context.close().catch(() => undefined)));
+});

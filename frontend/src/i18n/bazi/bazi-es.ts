@@ -1,0 +1,6 @@
+// The bazi workspace's texts in es; an empty tree until that workspace supplies them.
+import type { TextTree } from '../textTree';
+
+const texts: TextTree = {};
+
+export default texts;

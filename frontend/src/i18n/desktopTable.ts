@@ -1,0 +1,37 @@
+// The `desktop` namespace: one row per key with its text in every language,
+// so a key's seven texts are written (and reviewed) side by side.
+import { FRAME_ROWS } from './frameRows';
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import { START_ROWS } from './startRows';
+
+/** Key, then the text in zh-Hans, zh-Hant, en, es, ja, ko, th. */
+export type DesktopRow = readonly [
+  key: string,
+  zhHans: string,
+  zhHant: string,
+  en: string,
+  es: string,
+  ja: string,
+  ko: string,
+  th: string,
+];
+
+// Workspace folders add their row lists here as their views arrive.
+export const DESKTOP_TRANSLATION_ROWS: readonly DesktopRow[] = [...FRAME_ROWS, ...START_ROWS];
+
+/** The table's column for one language index (0 = zh-Hans … 6 = th): key → text. */
+export function desktopTranslations(languageIndex: number, rows: readonly DesktopRow[] = DESKTOP_TRANSLATION_ROWS): Record<string, string> {
+  const out: Record<string, string> = {};
+  for (const row of rows) {
+    const text = row[languageIndex + 1];
+    if (text !== undefined) out[row[0]] = text;
+  }
+  return out;
+}
+
+export type DesktopResources = Readonly<Record<SupportedLanguage, { readonly desktop: Record<string, string> }>>;
+
+/** The library's initial resources: the `desktop` namespace of every language. */
+export const DESKTOP_RESOURCES: DesktopResources = Object.fromEntries(
+  SUPPORTED_LANGUAGES.map((code, index) => [code, { desktop: desktopTranslations(index) }]),
+) as Record<SupportedLanguage, { desktop: Record<string, string> }>;

@@ -1,0 +1,121 @@
+// Texts of the feature namespaces. Each tool's folder supplies its namespace's
+// trees as its views arrive; until then a namespace holds only the texts that
+// the frame itself shows, and is still installed for every language.
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import type { PerLanguageTrees, TextTree } from './textTree';
+
+/** The 21 tool namespaces, in installation order. */
+export const FEATURE_NAMESPACES = [
+  'biometric',
+  'chenggu',
+  'coin',
+  'common',
+  'feedback',
+  'find',
+  'haoma',
+  'hehun',
+  'hehuo',
+  'jiemeng',
+  'kline',
+  'liuyao',
+  'meihua',
+  'message',
+  'mine',
+  'qimen',
+  'qimenText',
+  'qiming',
+  'taohua',
+  'xiaoliuren',
+  'yi',
+] as const;
+
+export type FeatureNamespace = (typeof FEATURE_NAMESPACES)[number];
+
+/** Every namespace declared to the library: `desktop` first, then in alphabetical order. */
+export const I18N_NAMESPACES = [
+  'desktop',
+  'academy',
+  'bazi',
+  'biometric',
+  'chenggu',
+  'coin',
+  'common',
+  'feedback',
+  'find',
+  'haoma',
+  'hehun',
+  'hehuo',
+  'jiemeng',
+  'kline',
+  'liuyao',
+  'meihua',
+  'message',
+  'mine',
+  'news',
+  'qimen',
+  'qimenText',
+  'qiming',
+  'taohua',
+  'xiaoliuren',
+  'yi',
+  'ziwei',
+] as const;
+
+export type I18nNamespace = (typeof I18N_NAMESPACES)[number];
+
+function noTexts(): PerLanguageTrees {
+  return Object.fromEntries(SUPPORTED_LANGUAGES.map((code) => [code, {}])) as Record<SupportedLanguage, TextTree>;
+}
+
+// The frame's loading title for the messages workspace.
+const MESSAGE: PerLanguageTrees = {
+  'zh-Hans': { title: '消息大厅' },
+  'zh-Hant': { title: '訊息中心' },
+  en: { title: 'Message Center' },
+  es: { title: 'Centro de mensajes' },
+  ja: { title: 'メッセージセンター' },
+  ko: { title: '메시지 센터' },
+  th: { title: 'ศูนย์ข้อความ' },
+};
+
+const FEATURE_TREES: Readonly<Record<FeatureNamespace, PerLanguageTrees>> = {
+  ...(Object.fromEntries(FEATURE_NAMESPACES.map((ns) => [ns, noTexts()])) as Record<FeatureNamespace, PerLanguageTrees>),
+  message: MESSAGE,
+};
+
+/** language → namespace → text tree, for the 21 tool namespaces. */
+export const NAMESPACE_TRANSLATIONS: Readonly<Record<SupportedLanguage, Readonly<Record<FeatureNamespace, TextTree>>>> =
+  Object.fromEntries(
+    SUPPORTED_LANGUAGES.map((code) => [code, Object.fromEntries(FEATURE_NAMESPACES.map((ns) => [ns, FEATURE_TREES[ns][code]]))]),
+  ) as Record<SupportedLanguage, Record<FeatureNamespace, TextTree>>;
+
+/** The academy namespace; the frame shows its title while the academy loads. */
+export const ACADEMY_TRANSLATIONS: PerLanguageTrees = {
+  'zh-Hans': { navigation: { title: '岚穹学院' } },
+  'zh-Hant': { navigation: { title: '嵐穹學院' } },
+  en: { navigation: { title: 'Academy' } },
+  es: { navigation: { title: 'Academia' } },
+  ja: { navigation: { title: '学院' } },
+  ko: { navigation: { title: '아카데미' } },
+  th: { navigation: { title: 'สถาบัน' } },
+};
+
+export const NEWS_TRANSLATIONS: PerLanguageTrees = {
+  'zh-Hans': { detail: { retry: '重试' } },
+  'zh-Hant': { detail: { retry: '重試' } },
+  en: { detail: { retry: 'Retry' } },
+  es: { detail: { retry: 'Reintentar' } },
+  ja: { detail: { retry: '再試行' } },
+  ko: { detail: { retry: '다시 시도' } },
+  th: { detail: { retry: 'ลองอีกครั้ง' } },
+};
+
+/** The desktop's own wording for a few tool texts; installed last, as written. */
+export const TRANSLATION_OVERRIDES: Readonly<Partial<Record<SupportedLanguage, Readonly<Record<string, Readonly<Record<string, string>>>>>>> = {
+  en: {
+    liuyao: { title: 'Liuyao Divination', shortTitle: 'Liuyao' },
+    xiaoliuren: { title: 'Xiao Liu Ren', 'basic.startCourse': 'Start Divination', 'result.title': 'Xiao Liu Ren' },
+  },
+  es: { xiaoliuren: { 'basic.startCourse': 'Iniciar adivinación' } },
+  th: { xiaoliuren: { 'basic.startCourse': 'เริ่มตั้งดวง' } },
+};

@@ -1,0 +1,27 @@
+// Whole-file replacement for local files: readers see the old content or the
+// new one, never a part, and a failed write leaves the old file as it was.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zuvo::platform {
+
+// Writes `bytes` to a new file beside `path`, flushes it to disk and renames it
+// over `path`. The parent folder must exist. A file being replaced keeps its
+// permission bits, and one we may not write is refused as an in-place write
+// would be. False with a short description in `*error` on failure; the
+// temporary file is then gone and `path` untouched.
+bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           std::string* error = nullptr);
+
+inline bool write_file_atomically(const std::filesystem::path& path, std::string_view text,
+                                  std::string* error = nullptr) {
+  return write_file_atomically(
+      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+}  // namespace zuvo::platform
