@@ -5,6 +5,14 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { APP, DISPATCH, launch, privateHome, runInPage, waitFor } from './harness.mjs';
 
+// Other tests run app windows at the same time: find this process's own window.
+function findMainWindow(pid) {
+  const ids = execFileSync('xdotool', ['search', '--all', '--pid', String(pid), '--name', '^Tevrando · Metaphysics Workspace$'], {
+    encoding: 'utf8',
+  });
+  return ids.trim().split('\n')[0];
+}
+
 test('the page loads from the embedded table and calls the host through the bridge', async () => {
   const { code, result, stderr } = await runInPage(`${waitFor}
     await waitFor(() => document.querySelector('[data-testid=runtime]')?.dataset.ready === 'true'
@@ -97,7 +105,7 @@ test('closing the window ends the shipped app with status 0', async () => {
     for (let i = 0; i < 200 && !id; i++) {
       await new Promise((r) => setTimeout(r, 50));
       try {
-        id = execFileSync('xdotool', ['search', '--name', '^Tevrando · Metaphysics Workspace$'], { encoding: 'utf8' }).trim().split('\n')[0];
+        id = findMainWindow(child.pid);
       } catch {
         id = '';
       }
@@ -112,7 +120,6 @@ test('closing the window ends the shipped app with status 0', async () => {
     const { code, signal } = await done;
     assert.equal(signal, null);
     assert.equal(code, 0);
-    void child;
   } finally {
     home.cleanup();
   }
@@ -141,8 +148,7 @@ test('a second launch hands over to the running window and exits', async () => {
     for (let i = 0; i < 200; i++) {
       await new Promise((r) => setTimeout(r, 50));
       try {
-        execFileSync('xdotool', ['search', '--name', '^Tevrando · Metaphysics Workspace$']);
-        break;
+        if (findMainWindow(first.child.pid)) break;
       } catch {
         /* not yet */
       }
