@@ -9,7 +9,9 @@ file(GLOB ZUVO_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/
 add_library(zuvo_test_support STATIC ${ZUVO_TEST_SUPPORT_SOURCES})
 target_include_directories(zuvo_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(zuvo_test_support PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)
-target_link_libraries(zuvo_test_support PUBLIC zuvo_core OpenSSL::SSL OpenSSL::Crypto)
+# Debian's cpp-httplib is a compiled library, not header-only.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(zuvo_test_support PUBLIC zuvo_core PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 
 add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})

@@ -11,7 +11,7 @@ PACKAGES=(
   libsecret-1-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool imagemagick dbus dbus-x11 gnome-keyring
+  xvfb xauth x11-utils xdotool imagemagick dbus dbus-x11 gnome-keyring poppler-utils
   fonts-noto-cjk fonts-noto-core
   chromium
 )

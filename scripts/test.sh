@@ -22,12 +22,17 @@ cmake --build build-asan --target zuvo_tests
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -L unit -j "$jobs" --output-on-failure --quiet)
 
-echo "== fuzzing the argument reader"
+echo "== fuzzing the readers of outside input"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz
-corpus=$(mktemp -d)
-build-fuzz/args_fuzz -max_total_time="${ZUVO_FUZZ_SECONDS:-20}" -print_final_stats=0 "$corpus" tests/fuzz/corpus 2>&1 | tail -n 1
-rm -rf "$corpus"
+for target in args envelope readers; do
+  seeds=tests/fuzz/corpus_${target}
+  [ "$target" = args ] && seeds=tests/fuzz/corpus
+  corpus=$(mktemp -d)
+  echo "-- ${target}_fuzz"
+  build-fuzz/${target}_fuzz -max_total_time="${ZUVO_FUZZ_SECONDS:-15}" -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 1
+  rm -rf "$corpus"
+done
 
 echo "== full suite"
 cd build

@@ -5,6 +5,7 @@
 
 #include "shell/args.h"
 #include "shell/command_env.h"
+#include "shell/deferred.h"
 #include "shell/dispatcher.h"
 #include "shell/result.h"
 
@@ -128,16 +129,38 @@ void run_command(const CommandEnv& env, Invocation& inv) {
     inv.respond(Reply::failure(std::move(error)));
     return;
   }
-  Reply reply;
-  try {
-    auto result = std::apply([&](auto&... v) { return Fn(env, std::move(v)...); }, values);
-    reply = result.ok() ? Reply::success(detail::reply_json(std::move(result).value()))
-                        : Reply::failure(result.error());
-  } catch (const std::exception& ex) {
-    // A command that throws is a defect; the page still gets one answer.
-    reply = Reply::failure("command " + inv.name + " failed unexpectedly: " + ex.what());
+  using Returned = std::invoke_result_t<decltype(Fn), const CommandEnv&, typename Args::value_type...>;
+  if constexpr (is_deferred_v<Returned>) {
+    // Completes later, possibly on another thread: the reply callback moves
+    // into the continuation because the invocation does not outlive this call.
+    auto respond = std::make_shared<std::function<void(Reply)>>(std::move(inv.respond));
+    try {
+      Returned later = std::apply([&](auto&... v) { return Fn(env, std::move(v)...); }, values);
+      std::move(later).on_result([respond, name = inv.name](auto result) {
+        Reply reply;
+        try {
+          reply = result.ok() ? Reply::success(detail::reply_json(std::move(result).value()))
+                              : Reply::failure(result.error());
+        } catch (const std::exception& ex) {
+          reply = Reply::failure("command " + name + " failed unexpectedly: " + ex.what());
+        }
+        (*respond)(std::move(reply));
+      });
+    } catch (const std::exception& ex) {
+      (*respond)(Reply::failure("command " + inv.name + " failed unexpectedly: " + ex.what()));
+    }
+  } else {
+    Reply reply;
+    try {
+      auto result = std::apply([&](auto&... v) { return Fn(env, std::move(v)...); }, values);
+      reply = result.ok() ? Reply::success(detail::reply_json(std::move(result).value()))
+                          : Reply::failure(result.error());
+    } catch (const std::exception& ex) {
+      // A command that throws is a defect; the page still gets one answer.
+      reply = Reply::failure("command " + inv.name + " failed unexpectedly: " + ex.what());
+    }
+    inv.respond(std::move(reply));
   }
-  inv.respond(std::move(reply));
 }
 
 }  // namespace zuvo::shell

@@ -1,10 +1,16 @@
-import { useEffect, useState } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { runtimeInfo } from '../host/commands';
 import { invokeCommand, isDesktopHost } from '../host/invoke';
 import type { RuntimeInfo } from '../host/types';
 import { LanguageSwitcher } from '../i18n/LanguageSwitcher';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
+
+// ---- Bazi canvas demo (?view=bazi-demo): a fixed sample record until the
+// workspace frame arrives; that frame replaces this block.
+const BaziCanvasDemo = lazy(() => import('../bazi/BaziCanvasDemo').then((module) => ({ default: module.BaziCanvasDemo })));
+const showsBaziDemo = () => new URLSearchParams(window.location.search).get('view') === 'bazi-demo';
+// ---- end of the bazi canvas demo block
 
 // What the host said to a command name it does not know.
 type Probe = { state: 'pending' } | { state: 'noHost' } | { state: 'answered' } | { state: 'failed'; text: string };
@@ -48,6 +54,14 @@ export function App() {
         return probe.text;
     }
   };
+
+  if (showsBaziDemo()) {
+    return (
+      <Suspense fallback={null}>
+        <BaziCanvasDemo />
+      </Suspense>
+    );
+  }
 
   return (
     <main className="start" data-host={host ? 'desktop' : 'browser'}>
