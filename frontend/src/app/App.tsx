@@ -12,6 +12,21 @@ const BaziCanvasDemo = lazy(() => import('../bazi/BaziCanvasDemo').then((module)
 const showsBaziDemo = () => new URLSearchParams(window.location.search).get('view') === 'bazi-demo';
 // ---- end of the bazi canvas demo block
 
+// ---- Sign-in dialog demo (?view=auth-demo): opens the dialog over the start
+// page until the app frame, which opens it on request, arrives.
+const AuthDialog = lazy(() => import('../account/AuthDialog').then((module) => ({ default: module.AuthDialog })));
+const showsAuthDemo = () => new URLSearchParams(window.location.search).get('view') === 'auth-demo';
+function AuthDialogDemo() {
+  const [open, setOpen] = useState(true);
+  if (!open) return null;
+  return (
+    <Suspense fallback={null}>
+      <AuthDialog onClose={() => setOpen(false)} onSignedIn={() => undefined} />
+    </Suspense>
+  );
+}
+// ---- end of the sign-in dialog demo block
+
 // What the host said to a command name it does not know.
 type Probe = { state: 'pending' } | { state: 'noHost' } | { state: 'answered' } | { state: 'failed'; text: string };
 
@@ -88,6 +103,7 @@ export function App() {
           {probeText(unknown)}
         </p>
       </section>
+      {showsAuthDemo() && <AuthDialogDemo /> /* sign-in dialog demo */}
     </main>
   );
 }

@@ -1,5 +1,6 @@
 // The `desktop` namespace: one row per key with its text in every language,
 // so a key's seven texts are written (and reviewed) side by side.
+import { AUTH_ROWS } from '../account/authRows';
 import { BAZI_CANVAS_ROWS } from '../bazi/baziRows';
 import { FRAME_ROWS } from './frameRows';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
@@ -18,7 +19,7 @@ export type DesktopRow = readonly [
 ];
 
 // Workspace folders add their row lists here as their views arrive.
-export const DESKTOP_TRANSLATION_ROWS: readonly DesktopRow[] = [...FRAME_ROWS, ...START_ROWS, ...BAZI_CANVAS_ROWS];
+export const DESKTOP_TRANSLATION_ROWS: readonly DesktopRow[] = [...FRAME_ROWS, ...START_ROWS, ...BAZI_CANVAS_ROWS, ...AUTH_ROWS];
 
 /** The table's column for one language index (0 = zh-Hans … 6 = th): key → text. */
 export function desktopTranslations(languageIndex: number, rows: readonly DesktopRow[] = DESKTOP_TRANSLATION_ROWS): Record<string, string> {

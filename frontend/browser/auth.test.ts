@@ -1,0 +1,131 @@
+// The sign-in dialog in a real browser: the demo page (?view=auth-demo) of the
+// built frontend, Debian's Chromium driven by playwright-core. Outside the
+// desktop host the QR tab can only be a preview.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
+import { serveDirectory, type StaticServer } from './staticServer';
+
+const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
+const DIST = process.env.ZUVO_FRONTEND_DIST ?? join(FRONTEND, 'dist');
+const ARTIFACTS = process.env.ZUVO_BROWSER_ARTIFACTS ?? join(tmpdir(), 'tevrando-browser-screenshots');
+const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking'];
+const en = DESKTOP_RESOURCES.en.desktop;
+
+let server: StaticServer;
+let browser: Browser;
+const contexts: BrowserContext[] = [];
+
+beforeAll(async () => {
+  if (!existsSync(join(DIST, 'index.html'))) {
+    if (process.env.ZUVO_FRONTEND_DIST) throw new Error(`no built page in ${DIST}`);
+    const built = spawnSync('npm', ['run', 'build'], { cwd: FRONTEND, stdio: 'inherit' });
+    if (built.status !== 0) throw new Error('npm run build failed');
+  }
+  mkdirSync(ARTIFACTS, { recursive: true });
+  server = await serveDirectory(DIST);
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+});
+
+afterAll(async () => {
+  await Promise.all(contexts.map((context) => context.close().catch(() => undefined)));
+  await browser?.close();
+  await server?.close();
+});
+
+interface Session {
+  readonly page: Page;
+  /** Requests to anywhere but the local server, and script errors: both must stay empty. */
+  readonly problems: string[];
+}
+
+async function openDemo(): Promise<Session> {
+  const context = await browser.newContext({
+    locale: 'en-US',
+    viewport: { width: 1100, height: 760 },
+    storageState: { cookies: [], origins: [{ origin: server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: 'en' }] }] },
+  });
+  contexts.push(context);
+  const problems: string[] = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(`${server.origin}/`)) return route.continue();
+    problems.push(`request to ${url}`);
+    return route.abort();
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
+  });
+  await page.goto(`${server.origin}/?view=auth-demo`);
+  await page.getByRole('dialog').waitFor();
+  return { page, problems };
+}
+
+const pressedTab = (page: Page) => page.locator('.auth-tab[aria-pressed=true]').getAttribute('data-tab');
+const focusedClass = (page: Page) => page.evaluate(() => (document.activeElement as HTMLElement | null)?.className ?? '');
+
+describe('the sign-in dialog of the demo page', () => {
+  it('opens on the phone tab, switches tabs and previews the QR code outside the host', async () => {
+    const { page, problems } = await openDemo();
+    const dialog = page.getByRole('dialog', { name: en['auth.method.phone'] });
+    await dialog.waitFor();
+    expect(await pressedTab(page)).toBe('phone');
+    await page.waitForFunction(() => document.activeElement?.getAttribute('role') === 'dialog');
+
+    // Only digits stay, also from a pasted formatted number.
+    const phone = page.locator('input[name=destination]');
+    await phone.fill('+86 138-0013-8000');
+    expect(await phone.inputValue()).toBe('8613800138000');
+    expect(await page.locator('.auth-send').isEnabled()).toBe(true);
+    await page.screenshot({ path: join(ARTIFACTS, 'auth-phone.png') });
+
+    await page.locator('.auth-tab[data-tab=email]').click();
+    expect(await pressedTab(page)).toBe('email');
+    await page.getByRole('dialog', { name: en['auth.method.email'] }).waitFor();
+    expect(await page.locator('input[name=destination]').getAttribute('type')).toBe('email');
+
+    await page.locator('.auth-tab[data-tab=qr]').click();
+    const preview = page.getByRole('dialog', { name: en['auth.phase.preview.title'] });
+    await preview.waitFor();
+    expect(await page.locator('#auth-dialog-detail').textContent()).toBe(en['auth.phase.preview.detail']);
+    expect(await page.locator('.auth-qr-frame.phase-preview').isVisible()).toBe(true);
+    expect(await page.locator('.auth-qr-frame > svg').count()).toBe(0);
+    expect(await page.getByRole('button', { name: en['auth.retry'] }).count()).toBe(0);
+    const frame = await page.locator('.auth-qr-frame').boundingBox();
+    expect([frame?.width, frame?.height]).toEqual([212, 212]);
+    await page.screenshot({ path: join(ARTIFACTS, 'auth-qr-preview.png') });
+    expect(problems).toEqual([]);
+  });
+
+  it('asks for the desktop app when a code is sent from the browser', async () => {
+    const { page, problems } = await openDemo();
+    await page.locator('input[name=destination]').fill('13800138000');
+    await page.locator('.auth-send').click();
+    await page.getByRole('alert').filter({ hasText: en['auth.form.desktopOnly'] }).waitFor();
+    expect(problems).toEqual([]);
+  });
+
+  it('keeps Tab inside the dialog and closes on Escape', async () => {
+    const { page, problems } = await openDemo();
+    await page.waitForFunction(() => document.activeElement?.getAttribute('role') === 'dialog');
+    await page.keyboard.press('Shift+Tab');
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe(en['auth.form.privacy']);
+    await page.keyboard.press('Tab');
+    expect(await focusedClass(page)).toBe('auth-close');
+    await page.keyboard.press('Shift+Tab');
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe(en['auth.form.privacy']);
+
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    expect(await page.locator('.start-title').isVisible()).toBe(true);
+    expect(problems).toEqual([]);
+  });
+});
