@@ -21,3 +21,8 @@ target_compile_options(zuvo_core PRIVATE ${ZUVO_WARNINGS})
 target_compile_definitions(zuvo_core PUBLIC ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(zuvo_core PUBLIC
   nlohmann_json::nlohmann_json OpenSSL::Crypto PkgConfig::BROTLI PkgConfig::GLIB CURL::libcurl pthread)
+
+# The session store's keychain: libsecret (Secret Service). Private: no
+# header of the core exposes it, and the session is never kept in a file.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+target_link_libraries(zuvo_core PRIVATE PkgConfig::LIBSECRET)

@@ -53,3 +53,32 @@ if(NOT ZUVO_SANITIZE)
   set_tests_properties(desktop_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>")
 endif()
+
+# --- Session keychain tests -------------------------------------------------
+# Against a real gnome-keyring in a private D-Bus session (scripts/with-keyring.sh),
+# never the user's keyring. They live in tests/keyring/ and get their own
+# binary: the glob above also matched them, so they are taken out of zuvo_tests,
+# which runs with no keyring around it.
+file(GLOB ZUVO_KEYRING_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/keyring/*_test.cpp)
+get_target_property(ZUVO_UNIT_TEST_SOURCES zuvo_tests SOURCES)
+list(FILTER ZUVO_UNIT_TEST_SOURCES EXCLUDE REGEX "/tests/keyring/")
+set_property(TARGET zuvo_tests PROPERTY SOURCES ${ZUVO_UNIT_TEST_SOURCES})
+
+add_executable(zuvo_keyring_tests ${ZUVO_KEYRING_TEST_SOURCES})
+target_compile_options(zuvo_keyring_tests PRIVATE ${ZUVO_WARNINGS})
+target_compile_definitions(zuvo_keyring_tests PRIVATE ZUVO_DISPATCH_TOOL="$<TARGET_FILE:zuvo-dispatch>")
+target_include_directories(zuvo_keyring_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zuvo_keyring_tests PRIVATE zuvo_test_support zuvo_core PkgConfig::LIBSECRET GTest::gtest_main)
+add_dependencies(zuvo_keyring_tests zuvo-dispatch)
+
+# Each run gets a fresh keyring. A locked keyring cannot be unlocked again
+# without a prompt, and the absent service needs a bus without one: both get
+# runs of their own.
+set(ZUVO_WITH_KEYRING ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh)
+add_test(NAME keyring_session_store
+  COMMAND ${ZUVO_WITH_KEYRING} $<TARGET_FILE:zuvo_keyring_tests> --gtest_filter=-LockedKeyring*:NoSecretService*)
+add_test(NAME keyring_locked
+  COMMAND ${ZUVO_WITH_KEYRING} $<TARGET_FILE:zuvo_keyring_tests> --gtest_filter=LockedKeyring*)
+add_test(NAME keyring_absent
+  COMMAND ${ZUVO_WITH_KEYRING} --no-secret-service $<TARGET_FILE:zuvo_keyring_tests> --gtest_filter=NoSecretService*)
+set_tests_properties(keyring_session_store keyring_locked keyring_absent PROPERTIES LABELS keyring TIMEOUT 300)

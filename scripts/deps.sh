@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick dbus dbus-x11 gnome-keyring poppler-utils
+  libsecret-tools
   fonts-noto-cjk fonts-noto-core
   chromium
 )

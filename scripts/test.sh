@@ -18,9 +18,9 @@ cmake --build build
 
 echo "== unit tests under sanitizers"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON
-cmake --build build-asan --target zuvo_tests
+cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest -L unit -j "$jobs" --output-on-failure --quiet)
+  ctest -L 'unit|keyring' -j "$jobs" --output-on-failure --quiet)
 
 echo "== fuzzing the readers of outside input"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

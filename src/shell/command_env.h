@@ -1,6 +1,7 @@
 // What the shell supplies to commands besides their JSON arguments.
 #pragma once
 
+#include "service/session_store.h"
 #include "shell/local_state.h"
 #include "shell/platform_services.h"
 
@@ -18,6 +19,7 @@ struct AppHandle {
 
 // The managed states, each created once at start-up and kept for the run.
 struct ManagedStates {
+  service::AuthState auth_state;  // first: the session every remote command reads
   DesktopLocalState local_state;
 };
 
