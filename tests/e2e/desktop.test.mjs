@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { APP, DISPATCH, launch, privateHome, runInPage, waitFor } from './harness.mjs';
+import { API_ORIGIN, APP, DISPATCH, launch, privateHome, runInPage, waitFor } from './harness.mjs';
 
 // Other tests run app windows at the same time: find this process's own window.
 function findMainWindow(pid) {
@@ -38,12 +38,12 @@ test('the page loads from the embedded table and calls the host through the brid
     platform: 'macos',
     distributionChannel: 'direct-international',
     version: '1.0.2',
-    apiOrigin: 'http://127.0.0.1:9',
+    apiOrigin: API_ORIGIN,
   });
   assert.equal(result.probe, 'Command no_such_command not found');
   assert.equal(
     result.reply,
-    '{"apiOrigin":"http://127.0.0.1:9","distributionChannel":"direct-international","name":"Tevrando","platform":"macos","version":"1.0.2"}',
+    `{"apiOrigin":"${API_ORIGIN}","distributionChannel":"direct-international","name":"Tevrando","platform":"macos","version":"1.0.2"}`,
   );
   assert.deepEqual(result.failures, [
     'Command RUNTIME_INFO not found',

@@ -10,6 +10,8 @@ import { join } from 'node:path';
 export const TEST_APP = process.env.ZUVO_TEST_APP;
 export const APP = process.env.ZUVO_APP;
 export const DISPATCH = process.env.ZUVO_DISPATCH;
+// The service origin compiled into the test build (a loopback port the tests serve).
+export const API_ORIGIN = process.env.ZUVO_TEST_API_ORIGIN;
 
 export function privateHome() {
   const home = mkdtempSync(join(tmpdir(), 'zuvo-e2e-'));

@@ -18,11 +18,21 @@ const AuthDialog = lazy(() => import('../account/AuthDialog').then((module) => (
 const showsAuthDemo = () => new URLSearchParams(window.location.search).get('view') === 'auth-demo';
 function AuthDialogDemo() {
   const [open, setOpen] = useState(true);
-  if (!open) return null;
+  // Who signed in, until the frame's title bar shows it.
+  const [signedIn, setSignedIn] = useState<string | null>(null);
   return (
-    <Suspense fallback={null}>
-      <AuthDialog onClose={() => setOpen(false)} onSignedIn={() => undefined} />
-    </Suspense>
+    <>
+      {signedIn !== null && (
+        <p className="start-probe" data-testid="signed-in">
+          {signedIn}
+        </p>
+      )}
+      {open && (
+        <Suspense fallback={null}>
+          <AuthDialog onClose={() => setOpen(false)} onSignedIn={(name) => setSignedIn(name ?? '')} />
+        </Suspense>
+      )}
+    </>
   );
 }
 // ---- end of the sign-in dialog demo block

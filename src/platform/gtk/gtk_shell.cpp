@@ -41,6 +41,12 @@ std::string page_address(const shell::ApplicationContext& context) {
 #ifdef ZUVO_DEV_SERVER
   return context.configuration.development_url;
 #else
+#ifdef ZUVO_TEST_BUILD
+  // Test builds only: end-to-end tests may open a view of the page directly.
+  if (const char* path = g_getenv("ZUVO_TEST_START_PATH"); path != nullptr && path[0] == '/') {
+    return page_origin() + path;
+  }
+#endif
   return page_origin() + "/" + context.configuration.main_window.page;
 #endif
 }
