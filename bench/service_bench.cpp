@@ -114,10 +114,10 @@ void BM_ReadListReply4MiB(benchmark::State& state) {
   HttpResponse response;
   response.status = 200;
   response.body = list_reply(4 << 20);
-  const ReplySpec spec{"六爻档案", 4 << 20, "LIUYAO_RECORDS_FAILED", "LIUYAO_RECORDS_INVALID_RESPONSE"};
+  const ReplyRules rules{"六爻档案", 4 << 20, "LIUYAO_RECORDS_FAILED", "LIUYAO_RECORDS_INVALID_RESPONSE"};
   std::int64_t ids = 0;
   for (auto _ : state) {
-    auto body = read_lenient_reply(response, spec);
+    auto body = read_lenient_reply(response, rules);
     if (!body) {
       state.SkipWithError("reply not read");
       break;

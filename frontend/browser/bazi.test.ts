@@ -1,42 +1,16 @@
 // The bazi chart canvas in a real browser: the demo page (?view=bazi-demo)
 // of the built frontend, Debian's Chromium driven by playwright-core.
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
 import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
-import { serveDirectory, type StaticServer } from './staticServer';
+import { ARTIFACTS, startBrowserHarness } from './harness';
 
-const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
-const DIST = process.env.ZUVO_FRONTEND_DIST ?? join(FRONTEND, 'dist');
-const ARTIFACTS = process.env.ZUVO_BROWSER_ARTIFACTS ?? join(tmpdir(), 'tevrando-browser-screenshots');
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking'];
 const zh = DESKTOP_RESOURCES['zh-Hans'].desktop;
 
-let server: StaticServer;
-let browser: Browser;
-const contexts: BrowserContext[] = [];
-
-beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) {
-    if (process.env.ZUVO_FRONTEND_DIST) throw new Error(`no built page in ${DIST}`);
-    const built = spawnSync('npm', ['run', 'build'], { cwd: FRONTEND, stdio: 'inherit' });
-    if (built.status !== 0) throw new Error('npm run build failed');
-  }
-  mkdirSync(ARTIFACTS, { recursive: true });
-  server = await serveDirectory(DIST);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
-});
-
-afterAll(async () => {
-  await Promise.all(contexts.map((context) => context.close().catch(() => undefined)));
-  await browser?.close();
-  await server?.close();
-});
+const harness = startBrowserHarness();
 
 interface Session {
   readonly page: Page;
@@ -45,17 +19,17 @@ interface Session {
 }
 
 async function openDemo(): Promise<Session> {
-  const context = await browser.newContext({
+  const context = await harness.browser.newContext({
     locale: 'zh-CN',
     viewport: { width: 1280, height: 860 },
     acceptDownloads: true,
-    storageState: { cookies: [], origins: [{ origin: server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: 'zh-Hans' }] }] },
+    storageState: { cookies: [], origins: [{ origin: harness.server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: 'zh-Hans' }] }] },
   });
-  contexts.push(context);
+  harness.contexts.push(context);
   const problems: string[] = [];
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(`${server.origin}/`)) return route.continue();
+    if (url.startsWith(`${harness.server.origin}/`)) return route.continue();
     problems.push(`request to ${url}`);
     return route.abort();
   });
@@ -72,7 +46,7 @@ async function openDemo(): Promise<Session> {
   page.on('console', (message) => {
     if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
   });
-  await page.goto(`${server.origin}/?view=bazi-demo`);
+  await page.goto(`${harness.server.origin}/?view=bazi-demo`);
   await page.locator('[data-testid=chart-table]').waitFor();
   return { page, problems };
 }

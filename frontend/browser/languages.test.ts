@@ -1,54 +1,18 @@
 // Interface languages in a real browser: the built page served from disk,
 // Debian's Chromium driven by playwright-core, nothing fetched from outside.
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { afterAll, describe, expect, it } from 'vitest';
 import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
 import { LANGUAGE_OPTIONS, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from '../src/i18n/languages';
 import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS, TRANSLATION_OVERRIDES } from '../src/i18n/namespaceTables';
 import { flattenTranslations } from '../src/i18n/textTree';
 import { findMissingGlyphs, type GlyphReport } from './glyphs';
-import { serveDirectory, type StaticServer } from './staticServer';
+import { ARTIFACTS, startBrowserHarness } from './harness';
 
-const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
-// The CMake build passes its own output; by hand, `npm run build` fills dist/.
-const DIST = process.env.ZUVO_FRONTEND_DIST ?? join(FRONTEND, 'dist');
-// Screenshots are replaced on every run rather than piling up.
-const ARTIFACTS = process.env.ZUVO_BROWSER_ARTIFACTS ?? join(tmpdir(), 'tevrando-browser-screenshots');
+const harness = startBrowserHarness();
 
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-
-let server: StaticServer;
-let browser: Browser;
-const contexts: BrowserContext[] = [];
-
-beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) {
-    if (process.env.ZUVO_FRONTEND_DIST) throw new Error(`no built page in ${DIST}`);
-    const built = spawnSync('npm', ['run', 'build'], { cwd: FRONTEND, stdio: 'inherit' });
-    if (built.status !== 0) throw new Error('npm run build failed');
-  }
-  mkdirSync(ARTIFACTS, { recursive: true });
-  server = await serveDirectory(DIST);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+afterAll(() => {
   console.info(`screenshots: ${ARTIFACTS}`);
 });
 
@@ -59,19 +23,19 @@ interface Session {
 }
 
 async function open(options: { locale?: string; stored?: string } = {}): Promise<Session> {
-  const context = await browser.newContext({
+  const context = await harness.browser.newContext({
     locale: options.locale ?? 'en-US',
     viewport: { width: 1100, height: 720 },
     storageState:
       options.stored === undefined
         ? undefined
-        : { cookies: [], origins: [{ origin: server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: options.stored }] }] },
+        : { cookies: [], origins: [{ origin: harness.server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: options.stored }] }] },
   });
-  contexts.push(context);
+  harness.contexts.push(context);
   const problems: string[] = [];
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(`${server.origin}/`)) return route.continue();
+    if (url.startsWith(`${harness.server.origin}/`)) return route.continue();
     problems.push(`request to ${url}`);
     return route.abort();
   });
@@ -80,7 +44,7 @@ async function open(options: { locale?: string; stored?: string } = {}): Promise
   page.on('console', (message) => {
     if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
   });
-  await page.goto(`${server.origin}/`);
+  await page.goto(`${harness.server.origin}/`);
   await page.locator('.language-switcher select').waitFor();
   await page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
   return { page, problems };
@@ -183,5 +147,5 @@ describe('fonts', () => {
 });
 
 afterAll(async () => {
-  await Promise.all(contexts.map((context) => context.close().catch(() => undefined)));
+  await Promise.all(harness.contexts.map((context) => context.close().catch(() => undefined)));
 });

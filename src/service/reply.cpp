@@ -119,31 +119,31 @@ std::optional<std::string> lenient_failure_text(const Json& body, std::string_vi
   return std::string(failed_code);
 }
 
-Result<ApiEnvelope> read_typed_envelope(const HttpResponse& response, const ReplySpec& spec) {
-  if (auto failure = unauthorized_failure(response, spec.session)) return fail(std::move(*failure));
-  return response_envelope(response, spec.label, spec.cap);
+Result<ApiEnvelope> read_typed_envelope(const HttpResponse& response, const ReplyRules& rules) {
+  if (auto failure = unauthorized_failure(response, rules.session)) return fail(std::move(*failure));
+  return response_envelope(response, rules.label, rules.cap);
 }
 
-std::optional<std::string> typed_reply_failure(const ApiEnvelope& envelope, const ReplySpec& spec) {
-  auto failure = spec.rule == MessageRule::Typed ? typed_failure_text(envelope, spec.failed_code)
-                                                 : passed_through_failure_text(envelope, spec.failed_code);
+std::optional<std::string> typed_reply_failure(const ApiEnvelope& envelope, const ReplyRules& rules) {
+  auto failure = rules.rule == MessageRule::Typed ? typed_failure_text(envelope, rules.failed_code)
+                                                 : passed_through_failure_text(envelope, rules.failed_code);
   if (failure) return failure;
-  if (spec.needs_payload && envelope.data.is_null()) return std::string(spec.invalid_code);
+  if (rules.needs_payload && envelope.data.is_null()) return std::string(rules.invalid_code);
   return std::nullopt;
 }
 
-Result<Json> read_typed_reply(const HttpResponse& response, const ReplySpec& spec) {
-  auto envelope = read_typed_envelope(response, spec);
+Result<Json> read_typed_reply(const HttpResponse& response, const ReplyRules& rules) {
+  auto envelope = read_typed_envelope(response, rules);
   if (!envelope) return std::move(envelope).take_error();
-  if (auto failure = typed_reply_failure(*envelope, spec)) return fail(std::move(*failure));
+  if (auto failure = typed_reply_failure(*envelope, rules)) return fail(std::move(*failure));
   return std::move(envelope->data);
 }
 
-Result<Json> read_lenient_reply(const HttpResponse& response, const ReplySpec& spec) {
-  if (auto failure = unauthorized_failure(response, spec.session)) return fail(std::move(*failure));
-  auto body = response_json_with_limit(response, spec.label, spec.cap);
+Result<Json> read_lenient_reply(const HttpResponse& response, const ReplyRules& rules) {
+  if (auto failure = unauthorized_failure(response, rules.session)) return fail(std::move(*failure));
+  auto body = response_json_with_limit(response, rules.label, rules.cap);
   if (!body) return body;
-  if (auto failure = lenient_failure_text(*body, spec.failed_code)) return fail(std::move(*failure));
+  if (auto failure = lenient_failure_text(*body, rules.failed_code)) return fail(std::move(*failure));
   return body;
 }
 

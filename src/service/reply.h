@@ -88,7 +88,7 @@ std::optional<std::string> lenient_failure_text(const Json& body, std::string_vi
 enum class MessageRule { Typed, PassedThrough };
 
 // One command's reading of its reply.
-struct ReplySpec {
+struct ReplyRules {
   std::string_view label;                 // context label in the fixed sentences
   std::size_t cap = kDefaultBodyCap;      // largest accepted body
   std::string_view failed_code;           // ..._FAILED or ..._LOAD_FAILED
@@ -99,30 +99,30 @@ struct ReplySpec {
 };
 
 // The 401 rule, the capped read and the strict envelope of a typed reply.
-Result<ApiEnvelope> read_typed_envelope(const HttpResponse& response, const ReplySpec& spec);
+Result<ApiEnvelope> read_typed_envelope(const HttpResponse& response, const ReplyRules& rules);
 // The message rule, then the payload check, on a decoded envelope.
-std::optional<std::string> typed_reply_failure(const ApiEnvelope& envelope, const ReplySpec& spec);
+std::optional<std::string> typed_reply_failure(const ApiEnvelope& envelope, const ReplyRules& rules);
 
 // Everything after the send for a typed reply. Answers `data` (null when the
 // command needs no payload and none came).
-Result<Json> read_typed_reply(const HttpResponse& response, const ReplySpec& spec);
+Result<Json> read_typed_reply(const HttpResponse& response, const ReplyRules& rules);
 
 // The same with `data` decoded by `decode(const Json&) -> std::optional<T>`.
 // A payload of the wrong shape makes the reply unrecognised whatever its
 // `error`, as a strict decode of the whole envelope would.
 template <class T, class Decode>
-Result<T> read_typed_reply_as(const HttpResponse& response, const ReplySpec& spec, Decode&& decode) {
-  auto envelope = read_typed_envelope(response, spec);
+Result<T> read_typed_reply_as(const HttpResponse& response, const ReplyRules& rules, Decode&& decode) {
+  auto envelope = read_typed_envelope(response, rules);
   if (!envelope) return std::move(envelope).take_error();
   std::optional<T> decoded;
   if (!envelope->data.is_null()) {
     decoded = decode(static_cast<const Json&>(envelope->data));
-    if (!decoded) return fail(unrecognized_reply_text(spec.label));
+    if (!decoded) return fail(unrecognized_reply_text(rules.label));
   }
-  if (auto failure = typed_reply_failure(*envelope, spec)) return fail(std::move(*failure));
+  if (auto failure = typed_reply_failure(*envelope, rules)) return fail(std::move(*failure));
   if (!decoded) {
     decoded = decode(static_cast<const Json&>(envelope->data));
-    if (!decoded) return fail(unrecognized_reply_text(spec.label));
+    if (!decoded) return fail(unrecognized_reply_text(rules.label));
   }
   return std::move(*decoded);
 }
@@ -130,6 +130,6 @@ Result<T> read_typed_reply_as(const HttpResponse& response, const ReplySpec& spe
 // Everything after the send for a lenient reply (the record lists): the 401
 // rule, the capped read, the lenient message rule. Answers the whole body
 // for the readers of json_readers.h.
-Result<Json> read_lenient_reply(const HttpResponse& response, const ReplySpec& spec);
+Result<Json> read_lenient_reply(const HttpResponse& response, const ReplyRules& rules);
 
 }  // namespace zuvo::service

@@ -7,7 +7,7 @@
 //   auto snapshot = stored_session_snapshot(env.states.auth_state);
 //   if (!snapshot) return fail(snapshot.error());          // "AUTH_REQUIRED" ...
 //   request.bearer(snapshot->session.token);
-//   ReplySpec spec{.label = ..., .session = snapshot->ticket};  // the 401 rule
+//   ReplyRules rules{.label = ..., .session = snapshot->ticket};  // the 401 rule
 //
 // Sign-in stores a new session with replace_session; a command that keeps
 // data per session compares AuthState::revision() with its snapshot's.
@@ -105,7 +105,7 @@ class AuthState;
 struct SessionSnapshot {
   std::uint64_t revision = 0;
   StoredSession session;
-  SessionTicket ticket;  // for ReplySpec::session
+  SessionTicket ticket;  // for ReplyRules::session
 };
 
 // Answers a snapshot, or "AUTH_REQUIRED" when no usable session is stored, or

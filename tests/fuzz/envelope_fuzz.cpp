@@ -41,15 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cap = (data[2] & 4) ? response.body.size() : kDefaultBodyCap;
 
   FlipSession session(data[3]);
-  ReplySpec spec{"测试", cap, "FUZZ_FAILED", "FUZZ_INVALID_RESPONSE"};
-  if (data[2] & 8) spec.session = SessionTicket{&session, data[3]};
-  spec.needs_payload = (data[2] & 16) == 0;
+  ReplyRules rules{"测试", cap, "FUZZ_FAILED", "FUZZ_INVALID_RESPONSE"};
+  if (data[2] & 8) rules.session = SessionTicket{&session, data[3]};
+  rules.needs_payload = (data[2] & 16) == 0;
 
-  spec.rule = MessageRule::Typed;
-  expect_answer(read_typed_reply(response, spec));
-  spec.rule = MessageRule::PassedThrough;
-  expect_answer(read_typed_reply(response, spec));
-  expect_answer(read_lenient_reply(response, spec));
+  rules.rule = MessageRule::Typed;
+  expect_answer(read_typed_reply(response, rules));
+  rules.rule = MessageRule::PassedThrough;
+  expect_answer(read_typed_reply(response, rules));
+  expect_answer(read_lenient_reply(response, rules));
 
   auto envelope = response_envelope(response, "测试", cap);
   if (envelope.ok()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
+
 #include <sys/resource.h>
 #include <algorithm>
 #include <csignal>
@@ -17,28 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Makes the kernel refuse file growth past `bytes`: a real write failure that
-// works even for root, for whom permissions stop nothing.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 class AtomicFileTest : public ::testing::Test {
  protected:

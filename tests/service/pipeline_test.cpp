@@ -356,7 +356,7 @@ TEST_F(PipelineTest, TheCapAcceptsNBytesAndStopsAtNPlusOneWithOrWithoutALength) 
     auto outcome = get(app_, path, kCap);
     ASSERT_TRUE(outcome.ok()) << c.what;
     EXPECT_LE(outcome->body.size(), kCap + 1) << c.what;
-    auto read = read_typed_reply(*outcome, ReplySpec{kLabel, kCap, "THINGS_FAILED", "THINGS_INVALID_RESPONSE"});
+    auto read = read_typed_reply(*outcome, ReplyRules{kLabel, kCap, "THINGS_FAILED", "THINGS_INVALID_RESPONSE"});
     if (c.accepted) {
       EXPECT_TRUE(read.ok()) << c.what << ": " << (read.ok() ? "" : read.error());
     } else {
@@ -454,10 +454,10 @@ TEST_F(PipelineTest, ReplyTextsFollowTheMessageRules) {
     fake_.on("GET", path, FakeReply::json(c.status, c.body));
     auto response = get_once(path);
     ASSERT_TRUE(response.ok()) << c.what;
-    ReplySpec spec{kLabel, kDefaultBodyCap, "THINGS_FAILED", "THINGS_INVALID_RESPONSE"};
-    spec.rule = c.reading == ReplyCase::PassedThrough ? MessageRule::PassedThrough : MessageRule::Typed;
+    ReplyRules rules{kLabel, kDefaultBodyCap, "THINGS_FAILED", "THINGS_INVALID_RESPONSE"};
+    rules.rule = c.reading == ReplyCase::PassedThrough ? MessageRule::PassedThrough : MessageRule::Typed;
     auto read =
-        c.reading == ReplyCase::Lenient ? read_lenient_reply(*response, spec) : read_typed_reply(*response, spec);
+        c.reading == ReplyCase::Lenient ? read_lenient_reply(*response, rules) : read_typed_reply(*response, rules);
     if (c.expected == "ok") {
       EXPECT_TRUE(read.ok()) << c.what << ": " << (read.ok() ? "" : read.error());
     } else {
@@ -474,7 +474,7 @@ TEST_F(PipelineTest, RedirectsAreAnsweredNotFollowed) {
     auto outcome = get(app_, path);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome->status, status);
-    auto read = read_typed_reply(*outcome, ReplySpec{kLabel, kDefaultBodyCap, "THINGS_FAILED", "X"});
+    auto read = read_typed_reply(*outcome, ReplyRules{kLabel, kDefaultBodyCap, "THINGS_FAILED", "X"});
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error(), "六爻档案暂不可用（" + std::to_string(status) + "）");
   }
@@ -496,8 +496,8 @@ TEST_F(PipelineTest, BrokenAndSlowBodiesEndInTheReadFailureWithinTheTimeOut) {
     const std::string path = "/v1/broken/" + std::to_string(&c - cases);
     fake_.on("GET", path, c.reply);
     auto outcome = get(app_, path, kDefaultBodyCap, 1s);
-    const ReplySpec spec{kLabel, kDefaultBodyCap, "THINGS_FAILED", "THINGS_INVALID_RESPONSE"};
-    auto read = outcome.ok() ? read_typed_reply(*outcome, spec) : Result<Json>(fail(outcome.error()));
+    const ReplyRules rules{kLabel, kDefaultBodyCap, "THINGS_FAILED", "THINGS_INVALID_RESPONSE"};
+    auto read = outcome.ok() ? read_typed_reply(*outcome, rules) : Result<Json>(fail(outcome.error()));
     ASSERT_FALSE(read.ok()) << c.what;
     EXPECT_EQ(read.error(), c.expected) << c.what;
   }

@@ -46,11 +46,11 @@ TEST(ReplyTest, A401OnASignedInRequestAsksTheSessionAndNeverReadsTheBody) {
   };
   for (const Case& c : cases) {
     ScriptedSession session(c.store_answer);
-    const ReplySpec spec{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE", SessionTicket{&session, 41}};
+    const ReplyRules rules{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE", SessionTicket{&session, 41}};
     // A body that would otherwise be "unreadable": the rule comes first.
     HttpResponse r = answer(401, R"({"error":401,"message":"expired"})");
     r.body_incomplete = true;
-    for (auto read : {read_typed_reply(r, spec), read_lenient_reply(r, spec)}) {
+    for (auto read : {read_typed_reply(r, rules), read_lenient_reply(r, rules)}) {
       ASSERT_FALSE(read.ok()) << c.what;
       EXPECT_EQ(read.error(), c.expected) << c.what;
     }
@@ -60,8 +60,8 @@ TEST(ReplyTest, A401OnASignedInRequestAsksTheSessionAndNeverReadsTheBody) {
 
 TEST(ReplyTest, OtherStatusesLeaveTheSessionAlone) {
   ScriptedSession session(true);
-  const ReplySpec spec{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE", SessionTicket{&session, 1}};
-  for (int status : {200, 403, 500}) (void)read_typed_reply(answer(status, "{}"), spec);
+  const ReplyRules rules{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE", SessionTicket{&session, 1}};
+  for (int status : {200, 403, 500}) (void)read_typed_reply(answer(status, "{}"), rules);
   EXPECT_TRUE(session.asked().empty());
 }
 
@@ -107,7 +107,7 @@ std::optional<Point> point_of(const Json& data) {
 }
 
 TEST(ReplyTest, ATypedPayloadOfTheWrongShapeMakesTheWholeReplyUnrecognised) {
-  const ReplySpec spec{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE"};
+  const ReplyRules rules{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE"};
   struct Case {
     const char* body;
     std::optional<std::int64_t> x;  // or the error below
@@ -122,7 +122,7 @@ TEST(ReplyTest, ATypedPayloadOfTheWrongShapeMakesTheWholeReplyUnrecognised) {
       {R"({"error":0})", std::nullopt, "X_INVALID_RESPONSE"},
   };
   for (const Case& c : cases) {
-    auto read = read_typed_reply_as<Point>(answer(200, c.body), spec, point_of);
+    auto read = read_typed_reply_as<Point>(answer(200, c.body), rules, point_of);
     if (c.x) {
       ASSERT_TRUE(read.ok()) << c.body;
       EXPECT_EQ(read->x, *c.x);
@@ -134,9 +134,9 @@ TEST(ReplyTest, ATypedPayloadOfTheWrongShapeMakesTheWholeReplyUnrecognised) {
 }
 
 TEST(ReplyTest, ACommandWithoutPayloadAcceptsASuccessWithoutData) {
-  ReplySpec spec{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE"};
-  spec.needs_payload = false;
-  auto read = read_typed_reply(answer(200, R"({"error":0})"), spec);
+  ReplyRules rules{kLabel, kDefaultBodyCap, "X_FAILED", "X_INVALID_RESPONSE"};
+  rules.needs_payload = false;
+  auto read = read_typed_reply(answer(200, R"({"error":0})"), rules);
   ASSERT_TRUE(read.ok());
   EXPECT_TRUE(read->is_null());
 }

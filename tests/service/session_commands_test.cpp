@@ -371,13 +371,13 @@ TEST_F(SessionCommandsTest, A401EndsTheSessionItWasSentWithButNeverANewerOne) {
     c.meanwhile(h);
     auto response = send_once(*client, request, "THINGS_NETWORK_ERROR");
     ASSERT_TRUE(response.ok());
-    ReplySpec spec;
-    spec.label = "测试";
-    spec.failed_code = "THINGS_FAILED";
-    spec.invalid_code = "THINGS_INVALID_RESPONSE";
-    spec.session = snapshot->ticket;
+    ReplyRules rules;
+    rules.label = "测试";
+    rules.failed_code = "THINGS_FAILED";
+    rules.invalid_code = "THINGS_INVALID_RESPONSE";
+    rules.session = snapshot->ticket;
 
-    auto reply = read_typed_reply(*response, spec);
+    auto reply = read_typed_reply(*response, rules);
     ASSERT_FALSE(reply.ok()) << c.what;
     EXPECT_EQ(reply.error(), c.error) << c.what;
     EXPECT_EQ(h.store->contents(), c.saved_after) << c.what;

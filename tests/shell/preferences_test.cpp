@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -88,27 +90,7 @@ std::string repeat(std::string_view piece, std::size_t times) {
   return out;
 }
 
-// See atomic_file_test.cpp: a write failure the kernel imposes even on root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 class InlineRunner : public TaskRunner {
  public:
