@@ -67,6 +67,11 @@ Result<std::uint64_t> current_unix_seconds(std::chrono::system_clock::time_point
 std::string_view trim_unicode_whitespace(std::string_view text);
 std::size_t code_point_count(std::string_view text);
 bool is_valid_utf8(std::string_view bytes);
+// Decodes the code point at `i` of valid UTF-8 text and moves `i` past it.
+char32_t next_code_point(std::string_view text, std::size_t& i);
+// The Unicode White_Space property, and the C0/C1 control characters.
+bool is_unicode_white_space(char32_t c);
+bool is_unicode_control(char32_t c);
 // The shortest decimal text that reads back to `value` (1.5, 100.0, 1e21).
 std::string shortest_number_text(double value);
 

@@ -19,28 +19,6 @@ constexpr std::string_view kWriteFailed = "无法安全保存登录会话: ";
 constexpr std::string_view kReadFailed = "could not read the saved session: ";
 constexpr std::string_view kRemoveFailed = "could not remove the saved session: ";
 
-char32_t decode_at(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  const int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
-  char32_t cp = b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-bool is_control(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 // Trimmed text, or nothing when the bytes are not UTF-8 (trimming needs code points).
 std::optional<std::string_view> trimmed(std::string_view text) {
   if (!is_valid_utf8(text)) return std::nullopt;
@@ -176,8 +154,8 @@ struct SessionWriter {
 bool valid_session_token(std::string_view token) {
   if (token.size() < kMinTokenBytes || token.size() > kMaxTokenBytes || !is_valid_utf8(token)) return false;
   for (std::size_t i = 0; i < token.size();) {
-    const char32_t c = decode_at(token, i);
-    if (is_white_space(c) || is_control(c)) return false;
+    const char32_t c = next_code_point(token, i);
+    if (is_unicode_white_space(c) || is_unicode_control(c)) return false;
   }
   return true;
 }

@@ -24,16 +24,6 @@ bool all_ascii_digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The Unicode White_Space property.
-bool is_white_space(gunichar c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-bool is_control(gunichar c) {
-  return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
-}
-
 // Full Unicode lower-casing; nothing for text that is not UTF-8.
 std::optional<std::string> lower_cased(std::string_view text) {
   if (!is_valid_utf8(text)) return std::nullopt;
@@ -53,7 +43,7 @@ bool valid_email(std::string_view email) {
   if (email.size() > kMaxEmailBytes) return false;
   for (const gchar* p = email.data(); p < email.data() + email.size(); p = g_utf8_next_char(p)) {
     const gunichar c = g_utf8_get_char(p);
-    if (is_white_space(c) || is_control(c)) return false;
+    if (is_unicode_white_space(c) || is_unicode_control(c)) return false;
   }
   return true;
 }

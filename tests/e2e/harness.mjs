@@ -51,20 +51,26 @@ export function launch(binary, { env = {}, timeoutMs = 60_000, args = [] } = {})
   return { child, done };
 }
 
-/** Runs `script` (the body of an async function) in the test build's page. */
-export async function runInPage(script, { env = {}, timeoutMs = 60_000 } = {}) {
+/** Runs `script` (the body of an async function) in the page, with `home`'s folders. */
+export async function runInPageAt(home, script, { env = {}, timeoutMs = 60_000 } = {}) {
+  const scriptPath = join(home.home, 'hook.js');
+  const resultPath = join(home.home, 'result.json');
+  rmSync(resultPath, { force: true });
+  writeFileSync(scriptPath, script);
+  const { done } = launch(TEST_APP, {
+    env: { ...home.env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ...env },
+    timeoutMs,
+  });
+  const run = await done;
+  const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
+  return { ...run, result };
+}
+
+/** Runs `script` in the test build's page with fresh private folders. */
+export async function runInPage(script, options) {
   const home = privateHome();
   try {
-    const scriptPath = join(home.home, 'hook.js');
-    const resultPath = join(home.home, 'result.json');
-    writeFileSync(scriptPath, script);
-    const { done } = launch(TEST_APP, {
-      env: { ...home.env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ...env },
-      timeoutMs,
-    });
-    const run = await done;
-    const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
-    return { ...run, result };
+    return await runInPageAt(home, script, options);
   } finally {
     home.cleanup();
   }

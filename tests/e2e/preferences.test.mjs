@@ -4,8 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { privateHome } from './harness.mjs';
-import { runInPageAt } from './persist.mjs';
+import { privateHome, runInPageAt } from './harness.mjs';
 
 const preferencesFile = (home) => join(home.env.XDG_CONFIG_HOME, 'org.ferulcade.native.app.zuvo', 'preferences.json');
 

@@ -5,8 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { API_ORIGIN, privateHome } from './harness.mjs';
-import { runInPageAt } from './persist.mjs';
+import { API_ORIGIN, privateHome, runInPageAt } from './harness.mjs';
 
 const TOKEN = 'e2e-session-token-0123456789abcdefghijklmnopqrstuv';
 
