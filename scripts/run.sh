@@ -20,17 +20,18 @@ build/zuvo-desktop &
 app=$!
 shot="$PWD/build/screenshot.png"
 # The page has loaded once the window shows more than one colour.
+window=""
 for _ in $(seq 1 60); do
   sleep 0.5
   kill -0 "$app" 2>/dev/null || { wait "$app"; exit $?; }
-  if xdotool search --name 'Tevrando' >/dev/null 2>&1; then
-    import -window root "$shot" 2>/dev/null || continue
-    spread=$(convert "$shot" -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
-    awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' && break
-  fi
+  window=$(xdotool search --all --onlyvisible --pid "$app" --name '^Tevrando · Metaphysics Workspace$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] || continue
+  import -window "$window" "$shot" 2>/dev/null || continue
+  spread=$(convert "$shot" -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' && break
 done
 sleep 1
-import -window root "$shot"
+if [ -n "$window" ]; then import -window "$window" "$shot"; else import -window root "$shot"; fi
 echo "Screenshot of the running app: $shot"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
