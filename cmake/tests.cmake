@@ -52,12 +52,12 @@ if(NOT ZUVO_SANITIZE)
   # window has the focus: they run alone, with no other window appearing.
   list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/print_export\\.test\\.mjs$")
   add_test(NAME desktop_e2e
-    COMMAND ${NODE} --test --test-concurrency=4 --test-reporter=spec ${ZUVO_E2E_TESTS})
+    COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
-    COMMAND ${NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/e2e/print_export.test.mjs)
+    COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/print_export.test.mjs)
   # Sign-in against a loopback service, with the session kept in a test keyring.
   add_test(NAME desktop_signin_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs)
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs)
   set_tests_properties(desktop_dialogs_e2e PROPERTIES RUN_SERIAL TRUE)
   set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN}")
