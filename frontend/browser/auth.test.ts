@@ -5,41 +5,21 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
-import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
-import { ARTIFACTS, startBrowserHarness } from './harness';
+import { ARTIFACTS, openSession, startBrowserHarness, type Session } from './harness';
 
 const en = DESKTOP_RESOURCES.en.desktop;
 
 const harness = startBrowserHarness();
 
-interface Session {
-  readonly page: Page;
-  /** Requests to anywhere but the local server, and script errors: both must stay empty. */
-  readonly problems: string[];
-}
-
 async function openDemo(): Promise<Session> {
-  const context = await harness.browser.newContext({
+  const session = await openSession(harness, {
     locale: 'en-US',
     viewport: { width: 1100, height: 760 },
-    storageState: { cookies: [], origins: [{ origin: harness.server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: 'en' }] }] },
+    storedLanguage: 'en',
+    path: '/?view=auth-demo',
   });
-  harness.contexts.push(context);
-  const problems: string[] = [];
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(`${harness.server.origin}/`)) return route.continue();
-    problems.push(`request to ${url}`);
-    return route.abort();
-  });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
-  });
-  await page.goto(`${harness.server.origin}/?view=auth-demo`);
-  await page.getByRole('dialog').waitFor();
-  return { page, problems };
+  await session.page.getByRole('dialog').waitFor();
+  return session;
 }
 
 const pressedTab = (page: Page) => page.locator('.auth-tab[aria-pressed=true]').getAttribute('data-tab');

@@ -5,50 +5,30 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
-import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
-import { ARTIFACTS, startBrowserHarness } from './harness';
+import { ARTIFACTS, openSession, startBrowserHarness, type Session } from './harness';
 
 const zh = DESKTOP_RESOURCES['zh-Hans'].desktop;
 
 const harness = startBrowserHarness();
 
-interface Session {
-  readonly page: Page;
-  /** Requests to anywhere but the local server, and script errors: both must stay empty. */
-  readonly problems: string[];
-}
-
 async function openDemo(): Promise<Session> {
-  const context = await harness.browser.newContext({
+  const session = await openSession(harness, {
     locale: 'zh-CN',
     viewport: { width: 1280, height: 860 },
+    storedLanguage: 'zh-Hans',
     acceptDownloads: true,
-    storageState: { cookies: [], origins: [{ origin: harness.server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: 'zh-Hans' }] }] },
+    // The browser's own print dialog would hold the page; count the calls instead.
+    initScript: () => {
+      const counted = window as unknown as { printCalls: number };
+      counted.printCalls = 0;
+      window.print = () => {
+        counted.printCalls += 1;
+      };
+    },
+    path: '/?view=bazi-demo',
   });
-  harness.contexts.push(context);
-  const problems: string[] = [];
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(`${harness.server.origin}/`)) return route.continue();
-    problems.push(`request to ${url}`);
-    return route.abort();
-  });
-  // The browser's own print dialog would hold the page; count the calls instead.
-  await context.addInitScript(() => {
-    const counted = window as unknown as { printCalls: number };
-    counted.printCalls = 0;
-    window.print = () => {
-      counted.printCalls += 1;
-    };
-  });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
-  });
-  await page.goto(`${harness.server.origin}/?view=bazi-demo`);
-  await page.locator('[data-testid=chart-table]').waitFor();
-  return { page, problems };
+  await session.page.locator('[data-testid=chart-table]').waitFor();
+  return session;
 }
 
 const glyphs = (page: Page, row: string) =>

@@ -5,8 +5,9 @@ import { existsSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
+import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
 import { serveDirectory, type StaticServer } from './staticServer';
 
 export const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
@@ -53,4 +54,52 @@ export function startBrowserHarness(): BrowserHarness {
     await harness.server?.close();
   });
   return harness;
+}
+
+export interface Session {
+  readonly page: Page;
+  /** Requests to anywhere but the local server, and script errors: both must stay empty. */
+  readonly problems: string[];
+}
+
+export interface SessionOptions {
+  locale: string;
+  viewport: { width: number; height: number };
+  /** The interface language already chosen in local storage, if any. */
+  storedLanguage?: string;
+  acceptDownloads?: boolean;
+  /** Runs in the page before its own scripts. */
+  initScript?: () => void;
+  /** Path and query below the server's origin. */
+  path: string;
+}
+
+/** Opens the built page in a fresh context that may reach nothing but the local server. */
+export async function openSession(harness: BrowserHarness, options: SessionOptions): Promise<Session> {
+  const origin = harness.server.origin;
+  const context = await harness.browser.newContext({
+    locale: options.locale,
+    viewport: options.viewport,
+    acceptDownloads: options.acceptDownloads ?? false,
+    storageState:
+      options.storedLanguage === undefined
+        ? undefined
+        : { cookies: [], origins: [{ origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: options.storedLanguage }] }] },
+  });
+  harness.contexts.push(context);
+  const problems: string[] = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(`${origin}/`)) return route.continue();
+    problems.push(`request to ${url}`);
+    return route.abort();
+  });
+  if (options.initScript) await context.addInitScript(options.initScript);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
+  });
+  await page.goto(`${origin}${options.path}`);
+  return { page, problems };
 }

@@ -8,7 +8,7 @@ import { LANGUAGE_OPTIONS, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type Suppo
 import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS, TRANSLATION_OVERRIDES } from '../src/i18n/namespaceTables';
 import { flattenTranslations } from '../src/i18n/textTree';
 import { findMissingGlyphs, type GlyphReport } from './glyphs';
-import { ARTIFACTS, startBrowserHarness } from './harness';
+import { ARTIFACTS, openSession, startBrowserHarness, type Session } from './harness';
 
 const harness = startBrowserHarness();
 
@@ -16,38 +16,16 @@ afterAll(() => {
   console.info(`screenshots: ${ARTIFACTS}`);
 });
 
-interface Session {
-  readonly page: Page;
-  /** Requests to anywhere but the local server, and script errors: both must stay empty. */
-  readonly problems: string[];
-}
-
 async function open(options: { locale?: string; stored?: string } = {}): Promise<Session> {
-  const context = await harness.browser.newContext({
+  const session = await openSession(harness, {
     locale: options.locale ?? 'en-US',
     viewport: { width: 1100, height: 720 },
-    storageState:
-      options.stored === undefined
-        ? undefined
-        : { cookies: [], origins: [{ origin: harness.server.origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: options.stored }] }] },
+    storedLanguage: options.stored,
+    path: '/',
   });
-  harness.contexts.push(context);
-  const problems: string[] = [];
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(`${harness.server.origin}/`)) return route.continue();
-    problems.push(`request to ${url}`);
-    return route.abort();
-  });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) problems.push(`console: ${message.text()}`);
-  });
-  await page.goto(`${harness.server.origin}/`);
-  await page.locator('.language-switcher select').waitFor();
-  await page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
-  return { page, problems };
+  await session.page.locator('.language-switcher select').waitFor();
+  await session.page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
+  return session;
 }
 
 const storedLanguage = (page: Page) => page.evaluate((key) => localStorage.getItem(key), LANGUAGE_STORAGE_KEY);

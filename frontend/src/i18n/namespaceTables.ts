@@ -31,37 +31,16 @@ export const FEATURE_NAMESPACES = [
 
 export type FeatureNamespace = (typeof FEATURE_NAMESPACES)[number];
 
-/** Every namespace declared to the library: `desktop` first, then in alphabetical order. */
-export const I18N_NAMESPACES = [
-  'desktop',
-  'academy',
-  'bazi',
-  'biometric',
-  'chenggu',
-  'coin',
-  'common',
-  'feedback',
-  'find',
-  'haoma',
-  'hehun',
-  'hehuo',
-  'jiemeng',
-  'kline',
-  'liuyao',
-  'meihua',
-  'message',
-  'mine',
-  'news',
-  'qimen',
-  'qimenText',
-  'qiming',
-  'taohua',
-  'xiaoliuren',
-  'yi',
-  'ziwei',
-] as const;
+/** Namespaces filled by their own modules rather than by the tool tables. */
+const OTHER_NAMESPACES = ['academy', 'bazi', 'news', 'ziwei'] as const;
 
-export type I18nNamespace = (typeof I18N_NAMESPACES)[number];
+export type I18nNamespace = 'desktop' | FeatureNamespace | (typeof OTHER_NAMESPACES)[number];
+
+/** Every namespace declared to the library: `desktop` first, then in alphabetical order. */
+export const I18N_NAMESPACES: readonly I18nNamespace[] = [
+  'desktop',
+  ...[...FEATURE_NAMESPACES, ...OTHER_NAMESPACES].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0)),
+];
 
 function noTexts(): PerLanguageTrees {
   return Object.fromEntries(SUPPORTED_LANGUAGES.map((code) => [code, {}])) as Record<SupportedLanguage, TextTree>;

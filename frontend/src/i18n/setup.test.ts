@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FRAME_ROWS } from './frameRows';
 import { installTranslationBundles, type TranslationTables } from './install';
 import { LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
-import { FEATURE_NAMESPACES } from './namespaceTables';
+import { FEATURE_NAMESPACES, I18N_NAMESPACES } from './namespaceTables';
 import { currentLanguage, initI18n, missingKeyText, translationOptions } from './setup';
 import type { TextTree } from './textTree';
 
@@ -59,6 +59,16 @@ describe('start-up', () => {
     await instance.changeLanguage('ja');
     expect(initI18n(instance, 'en')).toBe(instance);
     expect(currentLanguage(instance)).toBe('ja');
+  });
+});
+
+describe('declared namespaces', () => {
+  it('are the 26, desktop first and the rest in alphabetical order', () => {
+    expect(I18N_NAMESPACES).toEqual([
+      'desktop', 'academy', 'bazi', 'biometric', 'chenggu', 'coin', 'common', 'feedback', 'find', 'haoma', 'hehun',
+      'hehuo', 'jiemeng', 'kline', 'liuyao', 'meihua', 'message', 'mine', 'news', 'qimen', 'qimenText', 'qiming',
+      'taohua', 'xiaoliuren', 'yi', 'ziwei',
+    ]);
   });
 });
 
