@@ -2,7 +2,7 @@
 # loopback service origin. Nothing of the test build is in the shipped one.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libsoup-3.0)
 
-file(GLOB ZUVO_GTK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gtk/*.cpp)
+file(GLOB ZUVO_GTK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
 set(ZUVO_APP_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp ${ZUVO_GTK_SOURCES})
 
 function(zuvo_app_target name)

@@ -5,7 +5,7 @@ pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0 gio-2.0)
 find_program(NODE node REQUIRED)
 
 file(GLOB_RECURSE ZUVO_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER ZUVO_CORE_SOURCES EXCLUDE REGEX "/src/platform/gtk/|/src/main\\.cpp$")
+list(FILTER ZUVO_CORE_SOURCES EXCLUDE REGEX "/src/desktop/|/src/main\\.cpp$")
 
 set(ZUVO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(ZUVO_REGISTRY_CPP ${ZUVO_GENERATED_DIR}/command_registry.cpp)

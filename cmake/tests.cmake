@@ -65,12 +65,12 @@ endif()
 
 # --- Session keychain tests -------------------------------------------------
 # Against a real gnome-keyring in a private D-Bus session (scripts/with-keyring.sh),
-# never the user's keyring. They live in tests/keyring/ and get their own
+# never the user's keyring. They live in tests/account/keyring/ and get their own
 # binary: the glob above also matched them, so they are taken out of zuvo_tests,
 # which runs with no keyring around it.
-file(GLOB ZUVO_KEYRING_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/keyring/*_test.cpp)
+file(GLOB ZUVO_KEYRING_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/account/keyring/*_test.cpp)
 get_target_property(ZUVO_UNIT_TEST_SOURCES zuvo_tests SOURCES)
-list(FILTER ZUVO_UNIT_TEST_SOURCES EXCLUDE REGEX "/tests/keyring/")
+list(FILTER ZUVO_UNIT_TEST_SOURCES EXCLUDE REGEX "/tests/account/keyring/")
 set_property(TARGET zuvo_tests PROPERTY SOURCES ${ZUVO_UNIT_TEST_SOURCES})
 
 add_executable(zuvo_keyring_tests ${ZUVO_KEYRING_TEST_SOURCES})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# C++ unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, a short
+# the app and its tests in Release as well, C++ unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # fuzzing run, then the full suite (C++ units, frontend unit tests, type check,
 # lint and the desktop end-to-end tests in a real window).
 set -euo pipefail
@@ -15,6 +16,11 @@ jobs=$(nproc)
 echo "== build"
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
+
+echo "== release build (what distributions build; -O3 warnings differ)"
+configure build-release -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release
+(cd build-release && ctest -L unit -j "$jobs" --output-on-failure --quiet)
 
 echo "== unit tests under sanitizers"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON

@@ -1,7 +1,7 @@
 // Tevrando Desktop: the process entry and its start-up order.
 #include "academy/lesson_media.h"
 #include "platform/config_dir.h"
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 #include "platform/worker_pool.h"
 #include "shell/assets.h"
 #include "shell/command_env.h"
@@ -20,12 +20,13 @@ class SharedPool final : public zuvo::shell::TaskRunner {
 
 int run() {
   using namespace zuvo;
-  platform::gtk::Shell builder;                                                                  // 1
+  desktop::Shell builder;                                                                  // 1
   builder.register_async_scheme(std::string(config::kMediaScheme), academy::handle_lesson_media_request);  // 2
   static shell::ManagedStates states;                                                            // 3
+  shell::manage_application_states(states);
   builder.install_dialogs();                                                                     // 4
   builder.install_url_opener();                                                                  // 5
-  static const shell::AppHandle handle{platform::app_config_dir(), std::string(config::kApiOrigin), {}};
+  static const shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin), {}};
   static const shell::CommandEnv env{handle, states, builder.platform()};
   static SharedPool pool;
   static shell::Dispatcher dispatcher(shell::application_commands(), env, pool);

@@ -58,8 +58,19 @@ const SHELL_ARGS = { window: 'CallingWindow' };
 const pageArgs = (c) => c.args.filter((a) => !SHELL_ARGS[a.type]);
 
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
+// The managed states in their start-up order; a state without a C++ form is
+// not built yet, and so is no command that takes it.
+const states = table.states ?? [];
+const stateNames = new Set(states.map((st) => st.name));
+const builtStates = states.filter((st) => st.cpp);
+for (const st of builtStates) if (!st.header) fail(`state ${st.name}: a built state names its header`);
+
 const seen = new Set();
 for (const c of table.commands) {
+  for (const st of c.state ?? []) {
+    if (!stateNames.has(st)) fail(`${c.name}: unknown state ${st}`);
+    if (c.cpp && !builtStates.some((b) => b.name === st)) fail(`${c.name}: state ${st} is not built yet`);
+  }
   if (!/^[a-z][a-z0-9_]{7,39}$/.test(c.name)) fail(`bad command name ${c.name}`);
   if (seen.has(c.name)) fail(`duplicate command ${c.name}`);
   seen.add(c.name);
@@ -81,7 +92,7 @@ function writeIfChanged(path, text) {
 }
 
 function cppRegistry() {
-  const headers = new Set(['shell/command_glue.h']);
+  const headers = new Set(['shell/command_glue.h', 'shell/managed_states.h', ...builtStates.map((st) => st.header)]);
   for (const c of hostCommands) {
     headers.add(c.header);
     for (const a of pageArgs(c)) {
@@ -112,6 +123,10 @@ const CommandRegistry& application_commands() {
 ${entries.join('\n')}
   });
   return registry;
+}
+
+void manage_application_states(ManagedStates& states) {
+${builtStates.map((st) => `  states.manage<${st.cpp}>();  // ${st.name}`).join('\n')}
 }
 
 }  // namespace zuvo::shell

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -23,7 +24,13 @@ bool set_error(std::string* error, std::string_view what, int code) {
 
 std::string temporary_name(const std::string& target_name, std::mt19937_64& random) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string name = "." + target_name.substr(0, kMaxStemBytes) + ".tmp-";
+  // Appended piece by piece: GCC 12 at -O3 misreads the inlined
+  // concatenation of temporaries as an overlapping copy (-Wrestrict).
+  std::string name;
+  name.reserve(kMaxStemBytes + 18);
+  name += '.';
+  name.append(target_name, 0, std::min(target_name.size(), kMaxStemBytes));
+  name += ".tmp-";
   auto bits = random();
   for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 0xf];
   return name;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace zuvo::platform {
 
-std::filesystem::path app_config_dir();  // $XDG_CONFIG_HOME/<identifier>
-std::filesystem::path app_data_dir();    // $XDG_DATA_HOME/<identifier> (web storage)
-std::filesystem::path app_cache_dir();   // $XDG_CACHE_HOME/<identifier>
+std::filesystem::path app_config_dir(std::string_view identifier);  // $XDG_CONFIG_HOME/<identifier>
+std::filesystem::path app_data_dir(std::string_view identifier);    // $XDG_DATA_HOME/<identifier>
+std::filesystem::path app_cache_dir(std::string_view identifier);   // $XDG_CACHE_HOME/<identifier>
 
 }  // namespace zuvo::platform

@@ -2,14 +2,14 @@
 // requests run. Created on first use; its threads live until exit.
 #pragma once
 
-#include "shell/dispatcher.h"
+#include "platform/task_runner.h"
 
 #include <functional>
 #include <memory>
 
 namespace zuvo::platform {
 
-class WorkerPool final : public shell::TaskRunner {
+class WorkerPool final : public TaskRunner {
  public:
   explicit WorkerPool(unsigned threads = 0);  // 0: one per core
   ~WorkerPool() override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "platform/task_runner.h"
 #include "shell/platform_services.h"
 
 #include <cstdint>
@@ -42,11 +43,7 @@ struct Invocation {
 };
 
 // Where asynchronous commands run.
-class TaskRunner {
- public:
-  virtual ~TaskRunner() = default;
-  virtual void spawn(std::function<void()> task) = 0;
-};
+using TaskRunner = platform::TaskRunner;
 
 using CommandFn = void (*)(const CommandEnv&, Invocation&);
 

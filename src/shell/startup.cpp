@@ -23,6 +23,9 @@ struct ContextJob {
 
 void* context_thread_main(void* arg) {
   auto* job = static_cast<ContextJob*>(arg);
+  // Named from inside, before any of the builder runs: naming it from the
+  // creating thread would race with the builder's first steps.
+  pthread_setname_np(pthread_self(), "app-context");
   try {
     job->result = (*job->build)();
   } catch (const std::exception& ex) {
@@ -52,7 +55,6 @@ ApplicationContext build_context_on_thread(const std::function<ApplicationContex
   if (rc != 0) {
     exit_startup_failure(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
   }
-  pthread_setname_np(thread, "app-context");
   pthread_join(thread, nullptr);
   if (!job.result) {
     exit_startup_failure("the generated application context failed during creation: " + job.failure);

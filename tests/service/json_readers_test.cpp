@@ -193,7 +193,9 @@ TEST(JsonReadersTest, FlagsAreBooleansOrNonZeroIntegers) {
 }
 
 TEST(JsonReadersTest, JsonishFieldsHoldJsonOrJsonText) {
-  std::string padded_4mib = "\"" + std::string(kJsonishTextCap - 2, 'a') + "\"";
+  std::string padded_4mib;  // built in place: GCC 12 -O3 misreads the concatenation (-Wrestrict)
+  padded_4mib.reserve(kJsonishTextCap);
+  padded_4mib.append(1, '"').append(kJsonishTextCap - 2, 'a').append(1, '"');
   std::string padded_over = " " + padded_4mib;
   struct Case {
     std::string what;

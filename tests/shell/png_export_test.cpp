@@ -29,8 +29,10 @@ void put_u32(Bytes& out, std::size_t at, std::uint32_t v) {
 
 // A PNG signature and header chunk for the given size, padded to `total` bytes.
 Bytes png(std::uint32_t width, std::uint32_t height, std::size_t total = 64) {
-  Bytes out{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 'I', 'H', 'D', 'R'};
-  out.resize(std::max<std::size_t>(total, 24), 0);
+  static constexpr std::uint8_t kHead[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A,
+                                          0,    0,    0,    0x0D, 'I',  'H',  'D',  'R'};
+  Bytes out(std::max<std::size_t>(total, 24), 0);
+  std::copy(std::begin(kHead), std::end(kHead), out.begin());
   put_u32(out, 16, width);
   put_u32(out, 20, height);
   for (std::size_t i = 24; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 7);

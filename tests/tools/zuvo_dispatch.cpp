@@ -29,7 +29,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   using namespace zuvo;
-  shell::AppHandle handle{platform::app_config_dir(), std::string(config::kApiOrigin), {}};
+  shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin), {}};
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   }
 
   shell::ManagedStates states;
+  shell::manage_application_states(states);
   shell::HeadlessPlatform platform;
   const shell::CommandEnv env{handle, states, platform};
   platform::WorkerPool pool;

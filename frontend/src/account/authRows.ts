@@ -1,7 +1,7 @@
 // Rows of the sign-in dialog. `auth.form.signIn` is shared with the frame
 // and lives in i18n/frameRows.ts.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopTable';
+import type { DesktopRow } from '../i18n/desktopRow';
 
 export const AUTH_ROWS: readonly DesktopRow[] = [
   // Frame of the dialog.

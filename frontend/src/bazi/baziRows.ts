@@ -2,7 +2,7 @@
 // time explorer and tai ji views. Chart terms themselves (stems, ten gods,
 // stages) are not here: they go through the term helpers of i18n/terms.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopTable';
+import type { DesktopRow } from '../i18n/desktopRow';
 
 export const BAZI_CANVAS_ROWS: readonly DesktopRow[] = [
   // Tabs and the pillar table.

@@ -1,22 +1,13 @@
 // The `desktop` namespace: one row per key with its text in every language,
 // so a key's seven texts are written (and reviewed) side by side.
 import { AUTH_ROWS } from '../account/authRows';
+import type { DesktopRow } from './desktopRow';
 import { BAZI_CANVAS_ROWS } from '../bazi/baziRows';
 import { FRAME_ROWS } from './frameRows';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 import { START_ROWS } from './startRows';
 
-/** Key, then the text in zh-Hans, zh-Hant, en, es, ja, ko, th. */
-export type DesktopRow = readonly [
-  key: string,
-  zhHans: string,
-  zhHant: string,
-  en: string,
-  es: string,
-  ja: string,
-  ko: string,
-  th: string,
-];
+export type { DesktopRow };
 
 // Workspace folders add their row lists here as their views arrive.
 export const DESKTOP_TRANSLATION_ROWS: readonly DesktopRow[] = [...FRAME_ROWS, ...START_ROWS, ...BAZI_CANVAS_ROWS, ...AUTH_ROWS];

@@ -1,6 +1,6 @@
 // Rows of the application frame and the keys that several workspaces share.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from './desktopTable';
+import type { DesktopRow } from './desktopRow';
 
 export const FRAME_ROWS: readonly DesktopRow[] = [
   // Title bar, toasts and placeholders of the frame.

@@ -1,6 +1,6 @@
 // Labels of the interim start page (runtime facts and the host probe); they go
 // when the application frame replaces that page.
-import type { DesktopRow } from './desktopTable';
+import type { DesktopRow } from './desktopRow';
 
 export const START_ROWS: readonly DesktopRow[] = [
   ['start.runtimeAria', '运行信息', '執行資訊', 'Runtime', 'Entorno de ejecución', '実行環境', '실행 환경', 'ข้อมูลการทำงาน'],

@@ -1,0 +1,467 @@
+#include "desktop/gtk_shell.h"
+
+#include "platform/base64.h"
+#include "platform/config_dir.h"
+#include "platform/json.h"
+#include "platform/main_loop.h"
+#include "platform/worker_pool.h"
+#include "shell/assets.h"
+#include "shell/config.h"
+#include "shell/startup.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace zuvo::desktop {
+
+namespace {
+
+constexpr const char* kBridgeChannel = "zuvoHost";
+constexpr std::size_t kMaxBridgeMessageBytes = 64u * 1024 * 1024;
+
+// The origin whose pages may use the bridge.
+std::string page_origin() {
+#ifdef ZUVO_DEV_SERVER
+  std::string url(config::kDevelopmentUrl);
+  return url.substr(0, url.size() - 1);
+#else
+  return std::string(config::kAppOrigin);
+#endif
+}
+
+std::string page_address(const shell::ApplicationContext& context) {
+#ifdef ZUVO_DEV_SERVER
+  return context.configuration.development_url;
+#else
+#ifdef ZUVO_TEST_BUILD
+  // Test builds only: end-to-end tests may open a view of the page directly.
+  if (const char* path = g_getenv("ZUVO_TEST_START_PATH"); path != nullptr && path[0] == '/') {
+    return page_origin() + path;
+  }
+#endif
+  return page_origin() + "/" + context.configuration.main_window.page;
+#endif
+}
+
+bool has_origin(std::string_view uri, std::string_view origin) {
+  if (uri.substr(0, origin.size()) != origin) return false;
+  if (uri.size() == origin.size()) return true;
+  const char next = uri[origin.size()];
+  return next == '/' || next == '?' || next == '#';
+}
+
+bool opens_in_browser(std::string_view uri) {
+  for (std::string_view scheme : {"https:", "http:", "mailto:", "tel:"}) {
+    if (uri.substr(0, scheme.size()) == scheme) return true;
+  }
+  return false;
+}
+
+struct App {
+  const shell::ApplicationContext* context = nullptr;
+  shell::Dispatcher* dispatcher = nullptr;
+  const std::map<std::string, shell::AsyncSchemeHandler>* schemes = nullptr;
+  std::string origin;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+#ifdef ZUVO_TEST_BUILD
+  bool hook_started = false;
+#endif
+};
+
+// ---- answering scheme requests -------------------------------------------
+
+void finish_scheme_request(WebKitURISchemeRequest* request, const shell::SchemeResponse& answer) {
+  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
+  if (!answer.content_type.empty()) {
+    webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  }
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (!answer.content_type.empty()) soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
+  for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void on_app_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* app = static_cast<App*>(data);
+  const shell::FrontendAssetTable* table = app->context->assets;
+  std::string uri = webkit_uri_scheme_request_get_uri(request);
+  g_object_ref(request);
+  // Decompressing the larger scripts takes a while: keep it off the main thread.
+  platform::shared_worker_pool().spawn([request, table, uri = std::move(uri)] {
+    auto served = std::make_shared<std::optional<shell::FrontendResponse>>(shell::serve_frontend_request(*table, uri));
+    platform::post_to_main([request, served] {
+      if (*served) {
+        shell::SchemeResponse answer;
+        answer.content_type = (*served)->content_type;
+        answer.body = std::move((*served)->body);
+        if ((*served)->content_security_policy) {
+          answer.headers.emplace_back("Content-Security-Policy", *(*served)->content_security_policy);
+        }
+        finish_scheme_request(request, answer);
+      } else {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such page");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+      }
+      g_object_unref(request);
+    });
+  });
+}
+
+struct CustomScheme {
+  const shell::AsyncSchemeHandler* handler;
+};
+
+void on_custom_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* scheme = static_cast<CustomScheme*>(data);
+  shell::SchemeRequest copy;
+  copy.uri = webkit_uri_scheme_request_get_uri(request);
+  if (const char* method = webkit_uri_scheme_request_get_http_method(request)) copy.method = method;
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (soup_message_headers_iter_next(&iter, &name, &value)) copy.headers.emplace_back(name, value);
+  }
+  g_object_ref(request);
+  auto answered = std::make_shared<bool>(false);
+  (*scheme->handler)(std::move(copy), [request, answered](shell::SchemeResponse response) {
+    auto shared = std::make_shared<shell::SchemeResponse>(std::move(response));
+    platform::post_to_main([request, answered, shared] {
+      if (*answered) return;
+      *answered = true;
+      finish_scheme_request(request, *shared);
+      g_object_unref(request);
+    });
+  });
+}
+
+// ---- the script bridge ----------------------------------------------------
+
+// One pending page call: answered once; if a command never answers, the
+// destructor still settles the page's promise.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() {
+    if (!sent_) send(shell::Reply::failure("command ended without an answer"));
+    WebKitScriptMessageReply* reply = reply_;
+    JSCContext* context = context_;
+    platform::post_to_main([reply, context] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  }
+
+  void send(shell::Reply reply) {
+    if (sent_) return;
+    sent_ = true;
+    Json envelope = Json::object();
+    envelope["ok"] = reply.ok;
+    envelope[reply.ok ? "value" : "error"] = std::move(reply.value);
+    auto text = std::make_shared<std::string>(envelope.dump(-1, ' ', false, Json::error_handler_t::replace));
+    WebKitScriptMessageReply* target = webkit_script_message_reply_ref(reply_);
+    JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
+    platform::post_to_main([target, context, text] {
+      JSCValue* value = jsc_value_new_string(context, text->c_str());
+      webkit_script_message_reply_return_value(target, value);
+      g_object_unref(value);
+      webkit_script_message_reply_unref(target);
+      g_object_unref(context);
+    });
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  bool sent_ = false;
+};
+
+void reply_now(WebKitScriptMessageReply* reply, JSCContext* context, shell::Reply answer) {
+  PendingReply pending(reply, context);
+  pending.send(std::move(answer));
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+  auto* app = static_cast<App*>(data);
+  JSCContext* context = jsc_value_get_context(message);
+
+  std::string text;
+  if (jsc_value_is_string(message)) {
+    char* raw = jsc_value_to_string(message);
+    text = raw ? raw : "";
+    g_free(raw);
+  }
+  std::optional<Json> parsed;
+  if (!text.empty() && text.size() <= kMaxBridgeMessageBytes) parsed = platform::parse_json(text);
+  if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
+    reply_now(reply, context, shell::Reply::failure("malformed bridge message"));
+    return TRUE;
+  }
+  std::string name = (*parsed)["cmd"].get<std::string>();
+
+  // Calls are taken only from the main frame's page while it shows our own origin.
+  const char* shown = webkit_web_view_get_uri(app->view);
+  if (shown == nullptr || !has_origin(shown, app->origin) || name.rfind("plugin:", 0) == 0) {
+    reply_now(reply, context, shell::Reply::failure(shell::command_not_allowed(name)));
+    return TRUE;
+  }
+
+  shell::Invocation invocation;
+  invocation.name = name;
+  invocation.window = shell::WindowRef{app->view};
+  if (auto bytes = parsed->find("bytes"); bytes != parsed->end()) {
+    auto decoded = bytes->is_string() ? platform::base64_decode(bytes->get<std::string>()) : std::nullopt;
+    if (!decoded) {
+      reply_now(reply, context, shell::Reply::failure("malformed bridge message"));
+      return TRUE;
+    }
+    invocation.payload = std::move(*decoded);
+  } else if (auto args = parsed->find("args"); args != parsed->end()) {
+    invocation.payload = std::move(*args);
+  }
+  auto pending = std::make_shared<PendingReply>(reply, context);
+  invocation.respond = [pending](shell::Reply answer) { pending->send(std::move(answer)); };
+
+  if (!app->dispatcher->dispatch_command(std::move(invocation))) {
+    pending->send(shell::Reply::failure(shell::command_not_found(name)));
+  }
+  return TRUE;
+}
+
+// ---- navigation -----------------------------------------------------------
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  const auto* app = static_cast<App*>(data);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view target = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && has_origin(target, app->origin)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // Anything else leaves the app: a link the user followed opens in the browser.
+  if (opens_in_browser(target) && webkit_navigation_action_is_user_gesture(action)) {
+    g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, nullptr, nullptr);
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+GtkWidget* on_create_web_view(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+// Reload and history items would take the page away from its own state.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* it = items; it != nullptr; it = it->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(it->data);
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+      case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+      case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK:
+        webkit_context_menu_remove(menu, item);
+        break;
+      default:
+        break;
+    }
+  }
+  g_list_free(items);
+  return FALSE;
+}
+
+#ifdef ZUVO_TEST_BUILD
+// Test builds only: run a script in the loaded page and report its result.
+void on_test_script_done(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  std::string out;
+  if (value != nullptr) {
+    char* json = jsc_value_to_json(value, 0);
+    out = json ? json : "null";
+    g_free(json);
+    g_object_unref(value);
+  } else {
+    out = Json{{"hookError", error ? error->message : "unknown"}}.dump();
+    g_clear_error(&error);
+  }
+  if (const char* path = g_getenv("ZUVO_TEST_RESULT")) {
+    std::ofstream(path) << out << "\n";
+  } else {
+    std::printf("%s\n", out.c_str());
+    std::fflush(stdout);
+  }
+  if (g_getenv("ZUVO_TEST_KEEP_OPEN") == nullptr) gtk_window_close(GTK_WINDOW(app->window));
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  const char* path = g_getenv("ZUVO_TEST_SCRIPT");
+  if (event != WEBKIT_LOAD_FINISHED || app->hook_started || path == nullptr) return;
+  app->hook_started = true;
+  std::ifstream file(path);
+  std::stringstream body;
+  body << file.rdbuf();
+  const std::string script = body.str();
+  webkit_web_view_call_async_javascript_function(view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                                 nullptr, nullptr, nullptr, on_test_script_done, app);
+}
+#endif
+
+GdkPixbuf* window_icon(const shell::WindowIcon& icon) {
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, shell::WindowIcon::kSize,
+                                                shell::WindowIcon::kSize, shell::WindowIcon::kSize * 4);
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+WebKitWebContext* make_web_context(App& app) {
+  const std::string data_dir = platform::app_data_dir(config::kIdentifier).string();
+  const std::string cache_dir = platform::app_cache_dir(config::kIdentifier).string();
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+  const std::string app_scheme(config::kAppScheme);
+  webkit_web_context_register_uri_scheme(web_context, app_scheme.c_str(), on_app_scheme_request, &app, nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(security, app_scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, app_scheme.c_str());
+  for (const auto& [name, handler] : *app.schemes) {
+    auto* scheme = new CustomScheme{&handler};
+    webkit_web_context_register_uri_scheme(web_context, name.c_str(), on_custom_scheme_request, scheme,
+                                           [](gpointer p) { delete static_cast<CustomScheme*>(p); });
+    webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
+  }
+  return web_context;
+}
+
+void create_main_window(GtkApplication* gtk_app, App& app) {
+  const auto& settings = app.context->configuration.main_window;
+  WebKitWebContext* web_context = make_web_context(app);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeChannel, nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::zuvoHost", G_CALLBACK(on_bridge_message), &app);
+  const std::string allow = page_origin() + "/*";
+  const char* allow_list[] = {allow.c_str(), nullptr};
+  WebKitUserScript* bridge = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
+
+  app.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                          content, nullptr));
+  g_object_unref(content);
+  g_object_unref(web_context);
+
+  WebKitSettings* web_settings = webkit_web_view_get_settings(app.view);
+  webkit_settings_set_javascript_can_open_windows_automatically(web_settings, FALSE);
+#if defined(ZUVO_TEST_BUILD) || defined(ZUVO_DEV_SERVER)
+  webkit_settings_set_enable_developer_extras(web_settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(web_settings, TRUE);
+#endif
+  g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
+  g_signal_connect(app.view, "create", G_CALLBACK(on_create_web_view), &app);
+  g_signal_connect(app.view, "context-menu", G_CALLBACK(on_context_menu), &app);
+#ifdef ZUVO_TEST_BUILD
+  g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
+#endif
+
+  app.window = gtk_application_window_new(gtk_app);
+  GtkWindow* window = GTK_WINDOW(app.window);
+  gtk_window_set_title(window, settings.title.c_str());
+  gtk_window_set_default_size(window, settings.width, settings.height);
+  GdkGeometry limits{};
+  limits.min_width = settings.min_width;
+  limits.min_height = settings.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(window, settings.resizable);
+  gtk_window_set_decorated(window, settings.decorations);
+  GdkPixbuf* icon = window_icon(app.context->default_window_icon);
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(app.view));
+  webkit_web_view_load_uri(app.view, page_address(*app.context).c_str());
+  gtk_widget_show_all(app.window);
+  gtk_widget_grab_focus(GTK_WIDGET(app.view));
+}
+
+void on_activate(GtkApplication* gtk_app, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  // A second launch lands here in the running process: bring the window forward.
+  if (app->window != nullptr) {
+    gtk_window_present(GTK_WINDOW(app->window));
+    return;
+  }
+  create_main_window(gtk_app, *app);
+}
+
+}  // namespace
+
+void Shell::register_async_scheme(std::string scheme, shell::AsyncSchemeHandler handler) {
+  schemes_[std::move(scheme)] = std::move(handler);
+}
+
+int Shell::run(const shell::ApplicationContext& context) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    shell::exit_startup_failure(std::string("error while running Tevrando Desktop: cannot open display") +
+                                (display ? std::string(" ") + display : std::string()));
+  }
+  if (dispatcher_ == nullptr) shell::exit_startup_failure("error while running Tevrando Desktop: no command handler");
+
+  App app;
+  app.context = &context;
+  app.dispatcher = dispatcher_;
+  app.schemes = &schemes_;
+  app.origin = page_origin();
+
+  g_set_prgname(config::kPackageName.data());
+  g_set_application_name(context.configuration.product_name.c_str());
+  GtkApplication* gtk_app = gtk_application_new(context.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  g_signal_connect(gtk_app, "activate", G_CALLBACK(on_activate), &app);
+  const int status = g_application_run(G_APPLICATION(gtk_app), 0, nullptr);
+  g_object_unref(gtk_app);
+  return status;
+}
+
+}  // namespace zuvo::desktop
