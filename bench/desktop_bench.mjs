@@ -3,8 +3,15 @@
 // window, the median round trip of a synchronous command from the page, and
 // the host's resident memory once idle. Figures only; nothing is asserted.
 //
+// Start-up is measured twice. Cold: every launch gets empty user folders, as
+// the first launch after installing. Warm: the GL shader cache is kept across
+// launches (one untimed launch of each program fills it), as on every later
+// launch; on a machine without a GPU (Xvfb, llvmpipe) compiling the
+// compositor's shaders is most of a cold first paint.
+//
 //   node bench/desktop_bench.mjs BUILD-DIR [RUNS]
-import { readFileSync, existsSync, readdirSync } from 'node:fs';
+import { readFileSync, existsSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launch, privateHome } from '../tests/e2e/harness.mjs';
 import { writeFileSync } from 'node:fs';
@@ -23,7 +30,14 @@ const firstPaint = `
     } catch { /* paint timing not offered */ }
     requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => resolve(found()?.startTime ?? performance.now()), 1000)));
   });
-  return { paintEpochMs: performance.timeOrigin + paint };`;
+  // The app also reports when its frame (not only the chrome drawn before the script) is on screen.
+  let frame = null;
+  if (document.getElementById('root')) {
+    while (!document.querySelector('.desktop-shell')) await new Promise((r) => setTimeout(r, 5));
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    frame = performance.timeOrigin + performance.now();
+  }
+  return { paintEpochMs: performance.timeOrigin + paint, frameEpochMs: frame };`;
 
 const roundTrip = `
   // The page's clock is coarse (about 1 ms), so time batches of ten calls.
@@ -53,12 +67,17 @@ async function runScript(binary, script, extraEnv = {}) {
   }
 }
 
-async function startupMs(binary) {
-  const r = await runScript(binary, firstPaint);
-  await r.done;
-  const result = JSON.parse(readFileSync(r.resultPath, 'utf8'));
-  r.home.cleanup();
-  return result.paintEpochMs - r.started;
+async function startupMs(binary, extraEnv = {}) {
+  // A launch that gives no answer (the display busy, a helper process lost) is tried again.
+  for (let attempt = 0; ; attempt++) {
+    const r = await runScript(binary, firstPaint, extraEnv);
+    const { code, stderr } = await r.done;
+    const answered = existsSync(r.resultPath);
+    const result = answered ? JSON.parse(readFileSync(r.resultPath, 'utf8')) : null;
+    r.home.cleanup();
+    if (result) return { paint: result.paintEpochMs - r.started, frame: result.frameEpochMs === null ? null : result.frameEpochMs - r.started };
+    if (attempt === 2) throw new Error(`${binary} gave no answer (status ${code}): ${stderr}`);
+  }
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -99,14 +118,32 @@ for (let i = 0; i < runs; i++) {
   appTimes.push(await startupMs(app));
   bareTimes.push(await startupMs(bare));
 }
+const shaderCache = mkdtempSync(join(tmpdir(), 'zuvo-bench-shaders-'));
+const warmEnv = { MESA_SHADER_CACHE_DIR: shaderCache };
+await startupMs(app, warmEnv);
+await startupMs(bare, warmEnv);
+const warmApp = [];
+const warmBare = [];
+for (let i = 0; i < runs; i++) {
+  warmApp.push(await startupMs(app, warmEnv));
+  warmBare.push(await startupMs(bare, warmEnv));
+}
+rmSync(shaderCache, { recursive: true, force: true });
 const rt = await runScript(app, roundTrip);
 await rt.done;
 const trip = JSON.parse(readFileSync(rt.resultPath, 'utf8'));
 rt.home.cleanup();
 const memory = await idleMemory();
 
-const a = median(appTimes);
-const b = median(bareTimes);
-console.log(`start-up to first paint (median of ${runs}): app ${a.toFixed(0)} ms, bare WebKitGTK window ${b.toFixed(0)} ms, ratio ${(a / b).toFixed(2)}`);
+const paints = (xs) => xs.map((x) => x.paint);
+const a = median(paints(appTimes));
+const b = median(paints(bareTimes));
+console.log(`start-up to first paint, cold (median of ${runs}): app ${a.toFixed(0)} ms, bare WebKitGTK window ${b.toFixed(0)} ms, ratio ${(a / b).toFixed(2)}`);
+const wa = median(paints(warmApp));
+const wb = median(paints(warmBare));
+console.log(`start-up to first paint, warm shader cache (median of ${runs}): app ${wa.toFixed(0)} ms, bare WebKitGTK window ${wb.toFixed(0)} ms, ratio ${(wa / wb).toFixed(2)}`);
+console.log(
+  `app frame drawn by the script (median): cold ${median(appTimes.map((x) => x.frame)).toFixed(0)} ms, warm ${median(warmApp.map((x) => x.frame)).toFixed(0)} ms`,
+);
 console.log(`synchronous command round trip from the page (1000 calls, batches of 10): median ${trip.median.toFixed(3)} ms, p95 ${trip.p95.toFixed(3)} ms`);
 console.log(`resident memory once idle: host process ${(memory.host / 1024).toFixed(1)} MiB (web and network helpers ${(memory.helpers / 1024).toFixed(1)} MiB)`);

@@ -3,25 +3,137 @@
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "The fuzz build needs clang: -DCMAKE_CXX_COMPILER=clang++")
 endif()
-add_executable(args_fuzz
+
+# zuvo_fuzz_target(<name> <source>...): a libFuzzer executable of the listed
+# sources (the target's own tests/fuzz/<name>.cpp among them), with the
+# address and undefined-behaviour sanitizers and the JSON library.
+function(zuvo_fuzz_target name)
+  add_executable(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${ZUVO_WARNINGS} -fsanitize=fuzzer,address,undefined -g -O1)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
+endfunction()
+
+zuvo_fuzz_target(args_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/args_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
   ${CMAKE_SOURCE_DIR}/src/shell/dispatcher.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
-target_include_directories(args_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(args_fuzz PRIVATE ${ZUVO_WARNINGS} -fsanitize=fuzzer,address,undefined -g -O1)
-target_link_options(args_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_libraries(args_fuzz PRIVATE nlohmann_json::nlohmann_json)
 
 # Reply reading and the lenient readers: no HTTP library, only the JSON reader.
 foreach(target envelope_fuzz readers_fuzz)
-  add_executable(${target}
+  zuvo_fuzz_target(${target}
     ${CMAKE_SOURCE_DIR}/tests/fuzz/${target}.cpp
     ${CMAKE_SOURCE_DIR}/src/service/reply.cpp
     ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+    ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(${target} PRIVATE ${ZUVO_WARNINGS} -fsanitize=fuzzer,address,undefined -g -O1)
-  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
 endforeach()
+
+# The strict reading of the bazi record list and the projection to the page.
+zuvo_fuzz_target(bazi_record_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/bazi_record_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/bazi/bazi_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The strict reader of "almanac.json" and the almanac's clean-up.
+zuvo_fuzz_target(almanac_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/almanac_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/calendar/almanac_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The calendar note list reader and the strict place directory decoding with
+# its filters and input checks.
+zuvo_fuzz_target(calendar_replies_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/calendar_replies_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/calendar/calendar_note_replies.cpp
+  ${CMAKE_SOURCE_DIR}/src/calendar/region_replies.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The divination record projections, page assembly and delete summary.
+zuvo_fuzz_target(divination_records_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/divination_records_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/liuyao_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/meihua_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/qimen_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/record_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/record_paging.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/xiao_liu_ren_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The URL parser and the documentation-host checks built on it.
+zuvo_fuzz_target(url_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/url_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/academy/docs_url.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/url.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The tool record page reader and the peach-blossom, life K-line and dream projections.
+zuvo_fuzz_target(tool_records_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/tool_records_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/dream_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/kline_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The chart report readers: progress, mappers, lists and page rule, the
+# request inputs and their date, index and palace rules.
+zuvo_fuzz_target(reports_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/reports_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/reports/bazi_report_input.cpp
+  ${CMAKE_SOURCE_DIR}/src/reports/chart_reports.cpp
+  ${CMAKE_SOURCE_DIR}/src/reports/report_replies.cpp
+  ${CMAKE_SOURCE_DIR}/src/reports/ziwei_report_input.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The notification readers: the cursor, server times and texts, the texts the
+# user sends for feedback and one source's page.
+zuvo_fuzz_target(notifications_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/notifications_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/messages/notifications.cpp
+  ${CMAKE_SOURCE_DIR}/src/messages/text_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The points history reply and page, and the user record's profile and
+# entitlement projections (the avatar check parses URLs with libcurl).
+find_package(CURL REQUIRED)
+zuvo_fuzz_target(account_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/account_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/account/account_points_page.cpp
+  ${CMAKE_SOURCE_DIR}/src/account/account_profile_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/image_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/http_client.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/installation_id.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/reply.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/atomic_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/capped_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/worker_pool.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/base64.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+target_link_libraries(account_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)

@@ -2,7 +2,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE ZUVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
-list(FILTER ZUVO_TEST_SOURCES EXCLUDE REGEX "/tests/(e2e|fuzz|tools)/")
+list(FILTER ZUVO_TEST_SOURCES EXCLUDE REGEX "/tests/(e2e|fuzz)/|/tests/tools/zuvo_dispatch\\.cpp$")
 
 # Shared test fixtures (the fake service and friends), used by the tests and the benchmarks.
 file(GLOB ZUVO_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -15,7 +15,18 @@ target_link_libraries(zuvo_test_support PUBLIC zuvo_core PkgConfig::HTTPLIB Open
 
 add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
+# GCC 12 at -O3 reports string building inside libstdc++ (operator+ on
+# literals, strings inside aggregate case tables) as overlapping copies,
+# out-of-bounds copies or uninitialised reads: GCC bugs 105329, 105651,
+# 106199. The shipped code is held to them in every build type; the test
+# tables, full of such strings, only outside Release.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  target_compile_options(zuvo_tests PRIVATE -Wno-restrict -Wno-array-bounds -Wno-maybe-uninitialized)
+endif()
 target_compile_definitions(zuvo_tests PRIVATE ZUVO_TEST_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests")
+# The URL parser is compared with Node's WHATWG URL at test time.
+target_compile_definitions(zuvo_tests PRIVATE ZUVO_NODE_PROGRAM="${NODE}")
 target_include_directories(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zuvo_tests PRIVATE zuvo_frontend_assets zuvo_test_support zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
 gtest_discover_tests(zuvo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
@@ -50,16 +61,25 @@ if(NOT ZUVO_SANITIZE)
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
   # window has the focus: they run alone, with no other window appearing.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/print_export\\.test\\.mjs$")
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
     COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/print_export.test.mjs)
-  # Sign-in against a loopback service, with the session kept in a test keyring.
+  # Sign-in, the signed-in frame and the message workspace against a loopback
+  # service, with the session kept in a test keyring; one file at a time, as
+  # they serve the same port.
   add_test(NAME desktop_signin_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs)
-  set_tests_properties(desktop_dialogs_e2e PROPERTIES RUN_SERIAL TRUE)
-  set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e PROPERTIES LABELS e2e TIMEOUT 600
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test --test-concurrency=1
+      ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/frame_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/messages_keyring.mjs)
+  # The avatar's open dialog, signed in from the test keyring: alone, like the
+  # other dialog tests, which also keeps it off the sign-in tests' port.
+  add_test(NAME desktop_avatar_dialog_e2e
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+      ${CMAKE_SOURCE_DIR}/tests/e2e/account_avatar.test.mjs)
+  set_tests_properties(desktop_dialogs_e2e desktop_avatar_dialog_e2e PROPERTIES RUN_SERIAL TRUE)
+  set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e desktop_avatar_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN}")
 endif()
 

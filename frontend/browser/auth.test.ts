@@ -1,5 +1,5 @@
-// The sign-in dialog in a real browser: the demo page (?view=auth-demo) of the
-// built frontend, Debian's Chromium driven by playwright-core. Outside the
+// The sign-in dialog in a real browser: opened from the frame's status bar in
+// the built frontend, Debian's Chromium driven by playwright-core. Outside the
 // desktop host the QR tab can only be a preview.
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -11,13 +11,14 @@ const en = DESKTOP_RESOURCES.en.desktop;
 
 const harness = startBrowserHarness();
 
-async function openDemo(): Promise<Session> {
+async function openDialog(): Promise<Session> {
   const session = await openSession(harness, {
     locale: 'en-US',
     viewport: { width: 1100, height: 760 },
     storedLanguage: 'en',
-    path: '/?view=auth-demo',
+    path: '/',
   });
+  await session.page.locator('.status-login').click();
   await session.page.getByRole('dialog').waitFor();
   return session;
 }
@@ -25,9 +26,9 @@ async function openDemo(): Promise<Session> {
 const pressedTab = (page: Page) => page.locator('.auth-tab[aria-pressed=true]').getAttribute('data-tab');
 const focusedClass = (page: Page) => page.evaluate(() => (document.activeElement as HTMLElement | null)?.className ?? '');
 
-describe('the sign-in dialog of the demo page', () => {
+describe('the sign-in dialog of the frame', () => {
   it('opens on the phone tab, switches tabs and previews the QR code outside the host', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openDialog();
     const dialog = page.getByRole('dialog', { name: en['auth.method.phone'] });
     await dialog.waitFor();
     expect(await pressedTab(page)).toBe('phone');
@@ -59,7 +60,7 @@ describe('the sign-in dialog of the demo page', () => {
   });
 
   it('asks for the desktop app when a code is sent from the browser', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openDialog();
     await page.locator('input[name=destination]').fill('13800138000');
     await page.locator('.auth-send').click();
     await page.getByRole('alert').filter({ hasText: en['auth.form.desktopOnly'] }).waitFor();
@@ -67,7 +68,7 @@ describe('the sign-in dialog of the demo page', () => {
   });
 
   it('keeps Tab inside the dialog and closes on Escape', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openDialog();
     await page.waitForFunction(() => document.activeElement?.getAttribute('role') === 'dialog');
     await page.keyboard.press('Shift+Tab');
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe(en['auth.form.privacy']);
@@ -78,7 +79,7 @@ describe('the sign-in dialog of the demo page', () => {
 
     await page.keyboard.press('Escape');
     await page.getByRole('dialog').waitFor({ state: 'detached' });
-    expect(await page.locator('.start-title').isVisible()).toBe(true);
+    expect(await page.locator('.record-sidebar').isVisible()).toBe(true);
     expect(problems).toEqual([]);
   });
 });

@@ -1,5 +1,6 @@
-// The bazi chart canvas in a real browser: the demo page (?view=bazi-demo)
-// of the built frontend, Debian's Chromium driven by playwright-core.
+// The bazi chart canvas in a real browser: the record workspace of the built
+// frontend, signed in through a scripted host bridge that lists one record,
+// in Debian's Chromium driven by playwright-core.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -11,7 +12,20 @@ const zh = DESKTOP_RESOURCES['zh-Hans'].desktop;
 
 const harness = startBrowserHarness();
 
-async function openDemo(): Promise<Session> {
+// 08:30 on 8 March 1995 in Shanghai.
+const RECORD = {
+  id: 'demo-1',
+  name: '林清远',
+  gender: 'female',
+  category: 'case',
+  bazi: '乙亥 己卯 戊戌 丙辰',
+  birthTime: '1995-03-08T00:30:00.000Z',
+  birthTimezone: 'Asia/Shanghai',
+  birthLocation: '上海市 · 黄浦区',
+  updatedAt: '2024-01-01T00:00:00.000Z',
+};
+
+async function openChart(): Promise<Session> {
   const session = await openSession(harness, {
     locale: 'zh-CN',
     viewport: { width: 1280, height: 860 },
@@ -25,7 +39,8 @@ async function openDemo(): Promise<Session> {
         counted.printCalls += 1;
       };
     },
-    path: '/?view=bazi-demo',
+    bridge: { signedIn: true, records: [RECORD], profile: null },
+    path: '/',
   });
   await session.page.locator('[data-testid=chart-table]').waitFor();
   return session;
@@ -39,9 +54,9 @@ const isShown = (page: Page, selector: string) =>
     return style.display !== 'none' && style.visibility !== 'hidden' && element.getClientRects().length > 0;
   });
 
-describe('the chart of the demo record', () => {
+describe('the chart of a listed record', () => {
   it('shows its four pillars, then the luck cycles on the professional tab', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openChart();
     expect(await glyphs(page, 'stem')).toBe('乙己戊丙');
     expect(await glyphs(page, 'branch')).toBe('亥卯戌辰');
     expect(await page.locator('thead .chart-column-label').allTextContents()).toEqual(['年柱', '月柱', '日柱', '时柱']);
@@ -56,7 +71,6 @@ describe('the chart of the demo record', () => {
     expect(await page.locator('thead .chart-column-label').allTextContents()).toEqual([
       '年柱', '月柱', '日柱', '时柱', '大运', '流年', '流月', '流日',
     ]);
-    expect(await page.getByTestId('bazi-demo').getAttribute('data-fortune-levels')).toBe('dayun liunian liuyue liuri');
 
     await page.locator('.fortune-actions button[aria-expanded]').click();
     const decadeCards = page.locator('.fortune-card[data-level=decade]');
@@ -69,9 +83,8 @@ describe('the chart of the demo record', () => {
   });
 
   it('selects a cell for the inspector', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openChart();
     await page.locator('[data-cell="hidden-1"]').click();
-    expect(await page.getByTestId('bazi-demo').getAttribute('data-inspection')).toBe('hidden-1');
     expect(await page.locator('[data-cell="hidden-1"]').getAttribute('aria-pressed')).toBe('true');
     expect(await page.locator('.toast.visible').textContent()).toContain('月柱');
     expect(problems).toEqual([]);
@@ -80,7 +93,7 @@ describe('the chart of the demo record', () => {
 
 describe('printing and export layouts', () => {
   it('prints the export surface alone on a landscape page', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openChart();
     await page.locator('button', { hasText: zh['canvas.print'] }).click();
     await page.waitForFunction(() => document.body.getAttribute('data-print-view') === 'bazi-chart');
     await page.waitForFunction(() => (window as unknown as { printCalls: number }).printCalls === 1);
@@ -103,7 +116,7 @@ describe('printing and export layouts', () => {
   });
 
   it('lays the surface out at a fixed width while exporting and saves a PNG of twice that', async () => {
-    const { page, problems } = await openDemo();
+    const { page, problems } = await openChart();
     const surface = page.getByTestId('bazi-export-surface');
     expect(await isShown(page, '.bazi-export-heading')).toBe(false);
     await surface.evaluate((element) => element.setAttribute('data-exporting', 'true'));

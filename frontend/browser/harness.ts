@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
+import { installBridge, type BridgeScenario } from './bridge';
 import { serveDirectory, type StaticServer } from './staticServer';
 
 export const FRONTEND = fileURLToPath(new URL('..', import.meta.url));
@@ -70,6 +71,10 @@ export interface SessionOptions {
   acceptDownloads?: boolean;
   /** Runs in the page before its own scripts. */
   initScript?: () => void;
+  /** Entrance animations finish at once, so screenshots show the settled frame. */
+  reducedMotion?: boolean;
+  /** A scripted host bridge: the page then runs as inside the desktop host. */
+  bridge?: BridgeScenario;
   /** Path and query below the server's origin. */
   path: string;
 }
@@ -81,6 +86,7 @@ export async function openSession(harness: BrowserHarness, options: SessionOptio
     locale: options.locale,
     viewport: options.viewport,
     acceptDownloads: options.acceptDownloads ?? false,
+    reducedMotion: options.reducedMotion ? 'reduce' : 'no-preference',
     storageState:
       options.storedLanguage === undefined
         ? undefined
@@ -95,6 +101,7 @@ export async function openSession(harness: BrowserHarness, options: SessionOptio
     return route.abort();
   });
   if (options.initScript) await context.addInitScript(options.initScript);
+  if (options.bridge) await context.addInitScript(installBridge, options.bridge);
   const page = await context.newPage();
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {

@@ -24,21 +24,23 @@ async function open(options: { locale?: string; stored?: string } = {}): Promise
     path: '/',
   });
   await session.page.locator('.language-switcher select').waitFor();
-  await session.page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
+  await session.page.locator('.status-channel', { hasText: 'browser-preview' }).waitFor();
   return session;
 }
 
 const storedLanguage = (page: Page) => page.evaluate((key) => localStorage.getItem(key), LANGUAGE_STORAGE_KEY);
 const rootLanguage = (page: Page) => page.evaluate(() => document.documentElement.lang);
 
-/** What the start page shows: the texts a switch must change. */
+/** What the frame shows signed out: the texts a switch must change. */
 async function visibleTexts(page: Page) {
   return page.evaluate(() => ({
-    brand: document.querySelector('.start-title')?.textContent,
-    subtitle: document.querySelector('.start-subtitle')?.textContent,
-    labels: [...document.querySelectorAll('.start-facts dt')].map((dt) => dt.textContent),
-    runtimeAria: document.querySelector('.start-card')?.getAttribute('aria-label'),
-    probe: document.querySelector('[data-testid=unknown-command]')?.textContent,
+    brand: document.querySelector('.app-titlebar > span')?.textContent,
+    subtitle: document.querySelector('.app-titlebar > strong')?.textContent,
+    context: document.querySelector('.titlebar-context')?.textContent,
+    rail: [...document.querySelectorAll('.rail-button > span:not(.rail-icon)')].map((label) => label.textContent),
+    heading: document.querySelector('.record-empty-workspace h2')?.textContent,
+    sidebar: document.querySelector('.empty-records')?.textContent,
+    login: document.querySelector('.status-login')?.textContent,
     switcherLabel: document.querySelector('.language-switcher select')?.getAttribute('aria-label'),
     title: document.title,
   }));
@@ -49,9 +51,11 @@ function expectedTexts(code: SupportedLanguage) {
   return {
     brand: text['app.brand'],
     subtitle: text['app.windowTitle'],
-    labels: [text['start.platform'], text['start.channel'], text['start.version'], text['start.service']],
-    runtimeAria: text['start.runtimeAria'],
-    probe: text['app.browserPreview'],
+    context: text['app.browserPreview'],
+    rail: ['workspace', 'divination', 'calendar', 'lingji', 'reports', 'academy', 'messages', 'settings'].map((id) => text[`nav.${id}`]),
+    heading: text['record.signedOutEmpty'],
+    sidebar: text['record.sidebarSignedOut'],
+    login: text['status.scanLogin'],
     switcherLabel: text['language.label'],
     title: `${text['app.brand']} · ${text['app.windowTitle']}`,
   };
@@ -90,13 +94,13 @@ describe('switching languages', () => {
       seen.set(fingerprint, code);
       expect(await storedLanguage(page)).toBe(code);
 
-      await page.screenshot({ path: join(ARTIFACTS, `start-${code}.png`), fullPage: true });
+      await page.screenshot({ path: join(ARTIFACTS, `frame-${code}.png`), fullPage: true });
       const report: GlyphReport = await page.evaluate(findMissingGlyphs, { chars: null });
       expect(report.detectorWorks, 'the missing-glyph detector recognises a missing glyph').toBe(true);
       expect(report.missing, `${code}: characters drawn as the missing-glyph box`).toEqual([]);
 
       await page.reload();
-      await page.locator('[data-testid=unknown-command][data-ready=true]').waitFor();
+      await page.locator('.status-channel', { hasText: 'browser-preview' }).waitFor();
       expect(await rootLanguage(page)).toBe(code);
       expect(await page.locator('.language-switcher select').inputValue()).toBe(code);
       expect(await visibleTexts(page)).toEqual(shown);
@@ -106,7 +110,7 @@ describe('switching languages', () => {
 });
 
 describe('fonts', () => {
-  // Every text the tables hold for a language, not only the few on the start page.
+  // Every text the tables hold for a language, not only the few on the first view.
   it.each(SUPPORTED_LANGUAGES)('have a glyph for every character of the %s tables', async (code) => {
     const { page } = await open({ stored: code });
     const texts: unknown[] = [

@@ -3,7 +3,7 @@
 // and account commands fill and read them.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace zuvo::account {
@@ -15,11 +15,14 @@ struct QrLoginAttempt {
   std::string session_id;
 };
 
-// A contact-binding code that was sent; sign_out only empties its slot.
+// A contact-binding code that was sent: it is redeemed only for the same
+// destination and method, under the same session, within the window.
+// sign_out only empties its slot.
 struct AccountBindingAttempt {
-  std::string destination;
-  std::string method;  // "phone" or "email"
-  std::chrono::system_clock::time_point sent_at;
+  std::string destination;            // normalised: lower-cased e-mail or trimmed digits
+  std::uint64_t session_revision = 0;  // of the snapshot the code was asked under
+  std::uint64_t sent_at = 0;           // Unix seconds when the service accepted the send
+  bool is_phone = false;
 };
 
 }  // namespace zuvo::account

@@ -1,5 +1,6 @@
 #include "account/session_commands.h"
 
+#include "account/session_request.h"
 #include "service/http_client.h"
 #include "service/json_readers.h"
 #include "service/reply.h"
@@ -77,13 +78,9 @@ Result<SessionStatusSummary> ensure_session_state(const shell::AppHandle& app, A
   auto claim = state.try_claim(Activity::Refresh);
   if (!claim) return signed_in(expiry);
 
-  const std::string language = normalized_locale(locale);
-  auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request(app, HttpMethod::Post, kRenewalPath);
-  desktop_request(request, app);
-  request.bearer(snapshot->session.token).language(language);
-  auto response = send_once(*client, request, kRenewalNetworkCode);
+  auto call = session_request(app, *snapshot, HttpMethod::Post, kRenewalPath, locale);
+  if (!call) return std::move(call).take_error();
+  auto response = send_once(call->client, call->request, kRenewalNetworkCode);
   if (!response) return deferred(expiry);
 
   // A sign-in, sign-out or other renewal came in meanwhile: this answer is stale.

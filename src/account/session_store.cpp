@@ -163,12 +163,12 @@ bool valid_session_token(std::string_view token) {
 }
 
 std::string stored_session_json(const StoredSession& session) {
-  // nlohmann's objects keep keys sorted, which is the stored order.
+  // The keychain item's form: compact, keys sorted.
   Json j = Json::object();
   j["expiresAtUnixSeconds"] = session.expires_at_unix_seconds ? Json(*session.expires_at_unix_seconds) : Json(nullptr);
   j["token"] = session.token;
   j["version"] = session.version;
-  return j.dump();
+  return platform::sorted_json_text(j);
 }
 
 std::optional<StoredSession> read_stored_session(std::string_view keychain_text) {

@@ -8,6 +8,7 @@
 //   if (!snapshot) return fail(snapshot.error());          // "AUTH_REQUIRED" ...
 //   request.bearer(snapshot->session.token);
 //   ReplyRules rules{.label = ..., .session = snapshot->ticket};  // the 401 rule
+// (session_request.h does the first steps, with the client and common headers.)
 //
 // Sign-in stores a new session with replace_session; a command that keeps
 // data per session compares AuthState::revision() with its snapshot's.

@@ -1,5 +1,6 @@
 #include "account/signin_code.h"
 
+#include "account/session_request.h"
 #include "service/http_client.h"
 #include "service/json_readers.h"
 #include "service/reply.h"
@@ -112,12 +113,10 @@ Result<CodeDispatchSummary> send_login_code_state(const shell::AppHandle& app, A
 
   const Json body = *phone ? Json{{"phoneNumber", *normalized}, {"type", "login"}}
                            : Json{{"email", *normalized}, {"type", "login"}};
-  auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request(app, HttpMethod::Post, *phone ? "/v1/sms/send" : "/v1/email/send");
-  desktop_request(request, app);
-  request.language(language).json_body(body);
-  auto response = send_once(*client, request, "CODE_DISPATCH_NETWORK_ERROR");
+  auto call = public_request(app, HttpMethod::Post, *phone ? "/v1/sms/send" : "/v1/email/send", language);
+  if (!call) return std::move(call).take_error();
+  call->request.json_body(body);
+  auto response = send_once(call->client, call->request, "CODE_DISPATCH_NETWORK_ERROR");
   if (!response) return std::move(response).take_error();
 
   auto envelope = response_envelope(*response, "验证码发送");
@@ -145,12 +144,10 @@ Result<SessionSummary> login_with_code_state(const shell::AppHandle& app, AuthSt
                   {"login_type", *phone ? "phone_login" : "email_login"},
                   {"register_distribution_channel", "direct-international"},
                   {"register_platform", "macos"}};
-  auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request(app, HttpMethod::Post, "/v1/auth/login");
-  desktop_request(request, app);
-  request.language(language).json_body(body);
-  auto response = send_once(*client, request, "LOGIN_NETWORK_ERROR");
+  auto call = public_request(app, HttpMethod::Post, "/v1/auth/login", language);
+  if (!call) return std::move(call).take_error();
+  call->request.json_body(body);
+  auto response = send_once(call->client, call->request, "LOGIN_NETWORK_ERROR");
   if (!response) return std::move(response).take_error();
 
   auto login = response_json_with_limit<LoginResponse>(*response, "登录", kDefaultBodyCap, decode_login_response);

@@ -9,6 +9,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace zuvo::desktop {
@@ -132,6 +133,24 @@ GtkWindow* main_window() {
   return GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app)) : nullptr;
 }
 
+// GTK 3 matches a pattern case by case: "*.jpg" alone would hide "IMG_1.JPG".
+std::string any_case_pattern(const std::string& pattern) {
+  std::string out;
+  for (char c : pattern) {
+    const char lower = g_ascii_tolower(c);
+    const char upper = g_ascii_toupper(c);
+    if (lower == upper) {
+      out += c;
+    } else {
+      out += '[';
+      out += lower;
+      out += upper;
+      out += ']';
+    }
+  }
+  return out;
+}
+
 GtkFileChooserNative* make_file_dialog(const FileDialogRequest& request) {
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(request.title.empty() ? nullptr : request.title.c_str(), main_window(),
@@ -147,7 +166,9 @@ GtkFileChooserNative* make_file_dialog(const FileDialogRequest& request) {
   for (const shell::FileFilter& filter : request.filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
-    for (const std::string& pattern : filter.patterns) gtk_file_filter_add_pattern(gtk_filter, pattern.c_str());
+    for (const std::string& pattern : filter.patterns) {
+      gtk_file_filter_add_pattern(gtk_filter, any_case_pattern(pattern).c_str());
+    }
     gtk_file_chooser_add_filter(chooser, gtk_filter);  // takes the floating reference
   }
   return dialog;

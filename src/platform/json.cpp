@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
-#include <set>
+#include <iterator>
+#include <map>
 #include <vector>
 
 namespace zuvo::platform {
@@ -28,9 +29,9 @@ class LimitedBuilder {
 
   bool key(Json::string_t& k) {
     Frame& top = stack_.back();
-    if (options_.reject_duplicate_keys && !top.keys.insert(k).second) {
-      return fail("duplicate key \"" + k + "\"");
-    }
+    const auto [at, fresh] = top.positions.try_emplace(k, top.value.size());
+    if (!fresh && options_.reject_duplicate_keys) return fail("duplicate key \"" + k + "\"");
+    top.slot = at->second;
     top.key = std::move(k);
     return true;
   }
@@ -46,7 +47,9 @@ class LimitedBuilder {
   struct Frame {
     Json value;
     std::string key;
-    std::set<std::string> keys;
+    std::size_t slot = 0;  // where the value of `key` goes
+    // Key positions, so a large object is built without a linear search per key.
+    std::map<std::string, std::size_t> positions;
   };
 
   bool fail(std::string message) {
@@ -62,15 +65,21 @@ class LimitedBuilder {
     Frame& top = stack_.back();
     if (top.value.is_array()) {
       top.value.push_back(std::move(v));
+      return true;
+    }
+    auto& members = top.value.get_ref<Json::object_t&>();
+    if (top.slot < members.size()) {
+      // A repeated key: the last value wins, in the first place.
+      std::next(members.begin(), static_cast<std::ptrdiff_t>(top.slot))->second = std::move(v);
     } else {
-      top.value[top.key] = std::move(v);
+      members.emplace_back(std::move(top.key), std::move(v));
     }
     return true;
   }
 
   bool open(Json container) {
     if (stack_.size() >= options_.max_depth) return fail("nesting too deep");
-    stack_.push_back(Frame{std::move(container), {}, {}});
+    stack_.push_back(Frame{std::move(container), {}, 0, {}});
     return true;
   }
 
@@ -103,6 +112,11 @@ std::optional<Json> parse_json(std::string_view text, const JsonReadOptions& opt
     return std::nullopt;
   }
   return builder.take();
+}
+
+std::string sorted_json_text(const Json& value) {
+  // nlohmann::json keeps its objects in a std::map, ordered by bytes.
+  return nlohmann::json(value).dump();
 }
 
 }  // namespace zuvo::platform

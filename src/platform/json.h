@@ -1,5 +1,7 @@
-// JSON reading for everything that comes from outside the process: a nesting
-// cap keeps hostile input from exhausting memory or the stack of a later walk.
+// JSON for the app: objects keep their keys in insertion order, so a reply
+// carries its keys in the order its builder wrote them. Reading everything that
+// comes from outside has a nesting cap, so hostile input cannot exhaust memory
+// or the stack of a later walk.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -11,7 +13,7 @@
 
 namespace zuvo {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 namespace platform {
 
@@ -25,6 +27,11 @@ struct JsonReadOptions {
 // The parsed value, or nullopt with a short description in `error`.
 std::optional<Json> parse_json(std::string_view text, const JsonReadOptions& options = {},
                                std::string* error = nullptr);
+
+// Compact text with the keys of every object, at any depth, in byte order: the
+// form of request bodies and stored records, whatever order they were built in.
+// Throws Json::exception on text that is not UTF-8, as dump() does.
+std::string sorted_json_text(const Json& value);
 
 }  // namespace platform
 }  // namespace zuvo

@@ -245,6 +245,17 @@ ApiRequest ApiRequest::to_url(const shell::AppHandle& app, HttpMethod method, st
   return request;
 }
 
+ApiRequest ApiRequest::on_api_origin(const shell::AppHandle& app, HttpMethod method, std::string_view url) {
+  ApiRequest request = to_url(app, method, url);
+  if (!request.build_error_.empty()) return request;
+  if (request.api_origin_.empty() || url_origin(url) != request.api_origin_) {
+    request.refuse("the URL is not on the API origin");
+    return request;
+  }
+  request.off_origin_ = false;
+  return request;
+}
+
 void ApiRequest::refuse(std::string why) {
   if (build_error_.empty()) build_error_ = std::move(why);
 }
@@ -287,7 +298,8 @@ ApiRequest& ApiRequest::query(std::string_view key, std::string_view value) {
 ApiRequest& ApiRequest::json_body(const Json& body) {
   std::string text;
   try {
-    text = body.dump();
+    // Bodies go out with sorted keys at every level, whatever order built them.
+    text = platform::sorted_json_text(body);
   } catch (const std::exception&) {
     refuse("the request body is not valid JSON text");
     return *this;

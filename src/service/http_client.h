@@ -61,6 +61,9 @@ class ApiRequest {
   ApiRequest(const shell::AppHandle& app, HttpMethod method, std::string_view path);
   // A request to a full URL off the API origin (downloads); it never carries the token.
   static ApiRequest to_url(const shell::AppHandle& app, HttpMethod method, std::string_view url);
+  // A full URL that the service names on its own origin (an image it stores);
+  // may carry the token. Refused unless scheme, host and port are the API origin's.
+  static ApiRequest on_api_origin(const shell::AppHandle& app, HttpMethod method, std::string_view url);
 
   // A plain header, sent in the order added.
   ApiRequest& header(std::string_view name, std::string_view value);

@@ -1,14 +1,12 @@
 #include "service/installation_id.h"
 
 #include "platform/atomic_file.h"
+#include "platform/capped_file.h"
 #include "service/json_readers.h"
 
 #include <openssl/rand.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
@@ -22,29 +20,6 @@ constexpr std::size_t kMaxFileBytes = 64;
 
 bool is_hex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
-enum class ReadOutcome { Content, Missing, Failed };
-
-// Reads at most kMaxFileBytes + 1 bytes, so a large file costs nothing.
-ReadOutcome read_small_file(const std::filesystem::path& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-  std::array<char, kMaxFileBytes + 1> buf{};
-  std::size_t total = 0;
-  while (total < buf.size()) {
-    const ssize_t n = ::read(fd, buf.data() + total, buf.size() - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return ReadOutcome::Failed;
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  out.assign(buf.data(), total);
-  return ReadOutcome::Content;
 }
 
 }  // namespace
@@ -97,19 +72,20 @@ Result<std::string> InstallationIdStore::resolve_locked(const std::filesystem::p
   if (config_dir.empty()) return fail(std::string(kInstallationIdUnavailable));
   const std::filesystem::path path = config_dir / kInstallationIdFile;
 
-  std::string content;
-  switch (read_small_file(path, content)) {
-    case ReadOutcome::Failed:
+  // A larger file costs kMaxFileBytes + 1 bytes; a FIFO or device in its place fails.
+  const platform::CappedFileRead read = platform::read_file_capped(path, kMaxFileBytes);
+  switch (read.status) {
+    case platform::CappedFileRead::Status::Failed:
       return fail(std::string(kInstallationIdUnavailable));
-    case ReadOutcome::Content:
-      if (content.size() <= kMaxFileBytes && is_valid_utf8(content)) {
-        if (auto id = normalized_installation_id(content)) {
+    case platform::CappedFileRead::Status::Content:
+      if (!read.over_cap && is_valid_utf8(read.bytes)) {
+        if (auto id = normalized_installation_id(read.bytes)) {
           cached_ = *id;  // the file keeps its own spelling
           return *id;
         }
       }
       break;
-    case ReadOutcome::Missing:
+    case platform::CappedFileRead::Status::Missing:
       break;
   }
 

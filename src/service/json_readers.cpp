@@ -1,5 +1,7 @@
 #include "service/json_readers.h"
 
+#include "service/input_checks.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,7 +18,8 @@ bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Decimal integer text: optional sign, one or more digits, nothing else.
+}  // namespace
+
 std::optional<std::int64_t> parse_decimal_i64(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::string_view digits = text;
@@ -39,8 +42,6 @@ std::optional<std::int64_t> parse_decimal_i64(std::string_view text) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-// Decimal floating-point text: sign, digits with an optional point (one side
-// may be empty) and an optional exponent. No inf, nan or hexadecimal.
 std::optional<double> parse_decimal_f64(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
@@ -88,6 +89,8 @@ std::optional<double> parse_decimal_f64(std::string_view text) {
   if (!std::isfinite(value)) return std::nullopt;
   return negative ? -value : value;
 }
+
+namespace {
 
 // True when a number token outside the strings of a JSON text overflows a
 // double (1e400). A linear scan of the text, cheaper than walking the tree.
@@ -250,12 +253,10 @@ bool valid_utc_timestamp(std::string_view t) {
     for (std::size_t i = at; i < at + len; ++i) n = n * 10 + (t[i] - '0');
     return n;
   };
-  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  if (day > days) return false;
+  if (!valid_calendar_date(number(0, 4), static_cast<std::uint8_t>(number(5, 2)),
+                           static_cast<std::uint8_t>(number(8, 2)))) {
+    return false;
+  }
   return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
 }
 

@@ -50,6 +50,15 @@ std::optional<std::int64_t> json_i64(const Json& value, std::initializer_list<st
 std::optional<double> json_f64(const Json& value, std::initializer_list<std::string_view> keys);
 bool json_flag(const Json& value, std::initializer_list<std::string_view> keys);
 
+// Decimal integer text, untrimmed: an optional sign and one or more ASCII
+// digits, nothing else; nothing when it overflows the signed 64-bit range.
+std::optional<std::int64_t> parse_decimal_i64(std::string_view text);
+
+// Decimal floating-point text, untrimmed: sign, digits with an optional point
+// (one side may be empty), an optional exponent. Finite values only: no inf,
+// nan or hexadecimal; overflow gives nothing, underflow zero.
+std::optional<double> parse_decimal_f64(std::string_view text);
+
 // A field holding JSON, or JSON written into a text of at most 4 MiB.
 std::optional<Json> parsed_jsonish(const Json& value);
 

@@ -89,10 +89,10 @@ enum class MessageRule { Typed, PassedThrough };
 
 // One command's reading of its reply.
 struct ReplyRules {
-  std::string_view label;                 // context label in the fixed sentences
+  std::string_view label{};               // context label in the fixed sentences
   std::size_t cap = kDefaultBodyCap;      // largest accepted body
-  std::string_view failed_code;           // ..._FAILED or ..._LOAD_FAILED
-  std::string_view invalid_code;          // ..._INVALID_RESPONSE (typed, no payload)
+  std::string_view failed_code{};         // ..._FAILED or ..._LOAD_FAILED
+  std::string_view invalid_code{};        // ..._INVALID_RESPONSE (typed, no payload)
   SessionTicket session = kPublicRead;    // for the 401 rule
   MessageRule rule = MessageRule::Typed;  // typed readings only
   bool needs_payload = true;              // typed: `error` 0 without `data` is invalid

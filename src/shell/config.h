@@ -28,6 +28,13 @@ inline constexpr std::string_view kApiOrigin = "https://api.tevrando.com";
 inline constexpr std::string_view kDocsHost = "docs.tevrando.com";
 inline constexpr std::string_view kWebsiteOrigin = "https://www.tevrando.com";
 
+// Hosts that images named by the service (avatars, palm and face images,
+// feedback screenshots) are fetched from, besides the API host: each compared
+// whole, and any subdomain of the object-storage domain.
+inline constexpr std::string_view kTestApiHost = "api-test.tevrando.com";
+inline constexpr std::string_view kMakerAssetHost = "assets.ferulcade.org";
+inline constexpr std::string_view kObjectStorageDomain = "oss-accelerate.aliyuncs.com";
+
 // The internal scheme that serves the embedded frontend, and the page's origin.
 inline constexpr std::string_view kAppScheme = "zuvo";
 inline constexpr std::string_view kAppOrigin = "zuvo://localhost";

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zuvo::shell {
@@ -49,13 +51,40 @@ class PlatformServices {
   virtual std::optional<std::filesystem::path> choose_open_path(const OpenDialogOptions& options) = 0;
 };
 
-// For tools and tests without a window: nothing opens, prints or asks.
+// For tools and tests without a window: nothing opens or prints, and the
+// save dialog is cancelled. The open dialog answers what it was scripted to
+// (cancelled until then) and remembers what it was last asked.
 class HeadlessPlatform : public PlatformServices {
  public:
   bool open_url(const std::string&) override { return false; }
   bool print_webview(WindowRef, PrintOrientation) override { return false; }
   std::optional<std::filesystem::path> choose_save_path(const SaveDialogOptions&) override { return std::nullopt; }
-  std::optional<std::filesystem::path> choose_open_path(const OpenDialogOptions&) override { return std::nullopt; }
+  std::optional<std::filesystem::path> choose_open_path(const OpenDialogOptions& options) override {
+    std::lock_guard lock(open_mutex_);
+    ++open_dialogs_shown_;
+    last_open_dialog_ = options;
+    return open_answer_;
+  }
+
+  // Every later open dialog answers `path` (nothing: the user cancels).
+  void answer_open_dialogs(std::optional<std::filesystem::path> path) {
+    std::lock_guard lock(open_mutex_);
+    open_answer_ = std::move(path);
+  }
+  int open_dialogs_shown() const {
+    std::lock_guard lock(open_mutex_);
+    return open_dialogs_shown_;
+  }
+  std::optional<OpenDialogOptions> last_open_dialog() const {
+    std::lock_guard lock(open_mutex_);
+    return last_open_dialog_;
+  }
+
+ private:
+  mutable std::mutex open_mutex_;  // commands ask from worker threads
+  std::optional<std::filesystem::path> open_answer_;
+  std::optional<OpenDialogOptions> last_open_dialog_;
+  int open_dialogs_shown_ = 0;
 };
 
 }  // namespace zuvo::shell

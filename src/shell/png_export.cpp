@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/base64.h"
+#include "platform/utf8.h"
 #include "shell/args.h"
 
 #include <algorithm>
@@ -63,24 +64,6 @@ Decoded decode_utf8(std::string_view text, std::size_t at) {
   return {cp, length};
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::u32string to_code_points(std::string_view text) {
   std::u32string out;
   for (std::size_t at = 0; at < text.size();) {
@@ -93,7 +76,7 @@ std::u32string to_code_points(std::string_view text) {
 
 std::string lossy_utf8(std::string_view bytes) {
   std::string out;
-  for (char32_t cp : to_code_points(bytes)) append_utf8(out, cp);
+  for (char32_t cp : to_code_points(bytes)) platform::append_utf8(out, cp);
   return out;
 }
 
@@ -217,7 +200,7 @@ std::string normalized_png_file_name(std::string_view suggested) {
   std::string stem;
   for (char32_t c : trim_hyphens(cleaned)) {
     std::string encoded;
-    append_utf8(encoded, c);
+    platform::append_utf8(encoded, c);
     // 72 four-byte characters would pass the file system's name limit; stop short of it.
     if (stem.size() + encoded.size() + kPngSuffix.size() > kMaxFileNameBytes) break;
     stem += encoded;

@@ -1,13 +1,10 @@
 #include "shell/preferences.h"
 
 #include "platform/atomic_file.h"
+#include "platform/capped_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -305,13 +302,6 @@ class RecordReader {
 
 // ---- file access --------------------------------------------------------------
 
-struct FileDescriptor {
-  int fd = -1;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 Error read_failed() {
   return fail("PREFERENCES_READ_FAILED");
 }
@@ -520,28 +510,17 @@ Result<DesktopPreferences> read_desktop_preferences(const AppHandle& app) {
   auto path = desktop_preferences_path(app);
   if (!path) return std::move(path).take_error();
 
-  // Non-blocking so that a FIFO in the file's place cannot hang the command.
-  FileDescriptor file{::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  if (file.fd < 0) {
-    // A missing file, or a missing folder (or a file where the folder should be).
-    if (errno == ENOENT || errno == ENOTDIR) return DesktopPreferences{};
-    return read_failed();
+  // A larger file is read only to one byte past the cap; a FIFO or device in its place fails.
+  const platform::CappedFileRead read = platform::read_file_capped(*path, kPreferencesMaxBytes);
+  switch (read.status) {
+    case platform::CappedFileRead::Status::Missing:
+      return DesktopPreferences{};
+    case platform::CappedFileRead::Status::Failed:
+      return read_failed();
+    case platform::CappedFileRead::Status::Content:
+      break;
   }
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return read_failed();
-
-  // One byte past the cap is enough to know the file is too large.
-  std::string content(kPreferencesMaxBytes + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < content.size()) {
-    const ssize_t n = ::read(file.fd, content.data() + filled, content.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return read_failed();
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  content.resize(filled);
-  return desktop_preferences_from_content(content);
+  return desktop_preferences_from_content(read.bytes);
 }
 
 Result<NoReply> write_desktop_preferences(const AppHandle& app, const DesktopPreferences& prefs) {

@@ -3,18 +3,16 @@
 // lose a race, sign_out, has_saved_session, the 401 rule of the pipeline,
 // and no token in any reply, error text or diagnostic.
 #include "account/session_commands.h"
-#include "platform/worker_pool.h"
 #include "service/http_client.h"
 #include "service/reply.h"
 #include "account/session_memory_store.h"
-#include "shell/dispatcher.h"
 #include "support/fake_service.h"
+#include "support/page_view.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,8 +59,13 @@ std::uint64_t at(std::int64_t offset) {
   return static_cast<std::uint64_t>(kNow + offset);
 }
 
+// The reply as the page receives it. Json keeps key order and compares it, so
+// every case below also checks the order of the keys.
 Json summary(std::optional<std::uint64_t> expiry, bool deferred, bool refreshed, bool signed_in) {
-  return Json(SessionStatusSummary{expiry, deferred, refreshed, signed_in});
+  return Json{{"expiresAtUnixSeconds", expiry ? Json(*expiry) : Json(nullptr)},
+              {"refreshDeferred", deferred},
+              {"refreshed", refreshed},
+              {"signedIn", signed_in}};
 }
 
 const Json kSignedOut = summary(std::nullopt, false, false, false);
@@ -323,7 +326,7 @@ TEST_F(SessionCommandsTest, SignOutForgetsTheSessionAndBindingButKeepsTheQrAttem
                   .ok());
   ASSERT_TRUE(h.state
                   .with_binding_attempt([](std::optional<AccountBindingAttempt>& slot) -> Result<NoReply> {
-                    slot = AccountBindingAttempt{"user@example.com", "email", std::chrono::system_clock::now()};
+                    slot = AccountBindingAttempt{"user@example.com", 1, 1'700'000'000, false};
                     return NoReply{};
                   })
                   .ok());
@@ -402,16 +405,10 @@ TEST_F(SessionCommandsTest, ThePageReachesTheCommandsByName) {
   PageStates page(AuthState::Options{store, {}, {}});
   shell::HeadlessPlatform platform;
   const shell::CommandEnv env{app_, page.states, platform};
-  platform::WorkerPool pool{2};
-  shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
+  test::PageCalls calls(env);
   fake_.on("POST", kRenewal, FakeReply::json(200, R"({"error":0,"accessToken":")" + kNewToken + R"("})"));
 
-  auto call = [&](const std::string& name, Json args) {
-    std::promise<shell::Reply> answered;
-    EXPECT_TRUE(
-        dispatcher.dispatch_command({name, std::move(args), [&](shell::Reply r) { answered.set_value(r); }, {}}));
-    return answered.get_future().get();
-  };
+  auto call = [&](const std::string& name, Json args) { return calls.answer(name, std::move(args)); };
   EXPECT_EQ(shell::application_commands().find("ensure_session")->mode, shell::CommandMode::Async);
   EXPECT_EQ(shell::application_commands().find("sign_out")->mode, shell::CommandMode::Sync);
   EXPECT_EQ(shell::application_commands().find("has_saved_session")->mode, shell::CommandMode::Sync);

@@ -2,17 +2,15 @@
 // the destination, code and display-name rules, the exact request bodies, the
 // answers to each kind of reply, and the one-at-a-time flags.
 #include "account/signin_code.h"
-#include "platform/worker_pool.h"
 #include "account/signin_capabilities.h"
 #include "account/signin_qr.h"
-#include "shell/dispatcher.h"
 #include "support/fake_service.h"
+#include "support/page_view.h"
 
 #include "signin_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -309,17 +307,11 @@ TEST_F(CodeSignInTest, ThePageReachesTheCommandsByName) {
   signin_test::PageStates page(store);
   shell::HeadlessPlatform platform;
   const shell::CommandEnv env{app_, page.states, platform};
-  platform::WorkerPool pool{2};
-  shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
+  test::PageCalls calls(env);
   fake_.on("POST", "/v1/email/send", FakeReply::json(200, R"({"error":0})"));
   fake_.on("POST", "/v1/auth/login", FakeReply::json(200, login_reply(R"(,"user":{"name":"Bo"})")));
 
-  auto call = [&](const std::string& name, Json args) {
-    std::promise<shell::Reply> answered;
-    EXPECT_TRUE(
-        dispatcher.dispatch_command({name, std::move(args), [&](shell::Reply r) { answered.set_value(r); }, {}}));
-    return answered.get_future().get();
-  };
+  auto call = [&](const std::string& name, Json args) { return calls.answer(name, std::move(args)); };
   const Json contact{{"destination", "bo@example.com"}, {"method", "email"}, {"locale", "en"}};
   shell::Reply sent = call("send_login_code", contact);
   ASSERT_TRUE(sent.ok) << sent.value;

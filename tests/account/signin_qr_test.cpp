@@ -3,16 +3,14 @@
 // status table, the consume, cancel, and the browser secret that never
 // leaves the host except in its header.
 #include "account/signin_qr.h"
-#include "platform/worker_pool.h"
 #include "service/http_client.h"
-#include "shell/dispatcher.h"
 #include "support/fake_service.h"
+#include "support/page_view.h"
 
 #include "signin_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -340,18 +338,12 @@ TEST_F(QrSignInTest, ThePageReachesTheCommandsByNameAndNeverSeesTheSecret) {
   signin_test::PageStates page(std::make_shared<MemorySessionStore>());
   shell::HeadlessPlatform platform;
   const shell::CommandEnv env{app, page.states, platform};
-  platform::WorkerPool pool{2};
-  shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
+  test::PageCalls calls(env);
   fake.on("POST", kCreate, created(session_data(kId, kSecret)));
   fake.on("GET", path_of(kId), status("scanned"));
   fake.on("DELETE", path_of(kId), FakeReply::text(204, ""));
 
-  auto call = [&](const std::string& name, Json args) {
-    std::promise<shell::Reply> answered;
-    EXPECT_TRUE(
-        dispatcher.dispatch_command({name, std::move(args), [&](shell::Reply r) { answered.set_value(r); }, {}}));
-    return answered.get_future().get();
-  };
+  auto call = [&](const std::string& name, Json args) { return calls.answer(name, std::move(args)); };
   const shell::Reply begun = call("begin_qr_login", Json{{"locale", "en"}});
   ASSERT_TRUE(begun.ok) << begun.value;
   EXPECT_EQ(begun.value.dump(), R"({"expiresAt":"2030-01-01T00:00:00.000Z","pollIntervalMs":2000,)"

@@ -8,11 +8,11 @@
 #include "shell/local_state.h"
 #include "shell/command_env.h"
 #include "shell/result.h"
+#include "support/page_view.h"
 
 #include <chrono>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 namespace zuvo::account::signin_test {
@@ -25,16 +25,7 @@ struct Harness {
       store, [] { return std::chrono::system_clock::time_point(std::chrono::seconds(kNow)); }, {}}};
 };
 
-// A command's answer as the page sees it: its JSON text or its error text.
-template <class T>
-std::string seen_by_page(const Result<T>& result) {
-  if (!result.ok()) return result.error();
-  if constexpr (std::is_same_v<T, NoReply>) {
-    return "null";
-  } else {
-    return Json(result.value()).dump();
-  }
-}
+using test::seen_by_page;
 
 // The application's managed states with the memory keychain in place of the real one.
 struct PageStates {

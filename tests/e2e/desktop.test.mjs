@@ -13,20 +13,21 @@ function findMainWindow(pid) {
   return ids.trim().split('\n')[0];
 }
 
-test('the page loads from the embedded table and calls the host through the bridge', async () => {
+test('the frame loads from the embedded table and calls the host through the bridge', async () => {
   const { code, result, stderr } = await runInPage(`${waitFor}
-    await waitFor(() => document.querySelector('[data-testid=runtime]')?.dataset.ready === 'true'
-      && document.querySelector('[data-testid=unknown-command]')?.dataset.ready === 'true');
+    await waitFor(() => document.querySelector('.status-channel')?.textContent === 'direct-international');
     const host = window.__ZUVO_HOST__;
     const reply = await host.invoke('runtime_info', { ignored: [1, 2] });
     const failures = [];
-    for (const name of ['RUNTIME_INFO', 'runtime_inf', ' runtime_info', 'plugin:window|set_title']) {
+    for (const name of ['no_such_command', 'RUNTIME_INFO', 'runtime_inf', ' runtime_info', 'plugin:window|set_title']) {
       try { await host.invoke(name, {}); failures.push('answered'); } catch (e) { failures.push(e); }
     }
     return {
       origin: location.origin,
-      shown: Object.fromEntries([...document.querySelectorAll('[data-field]')].map((el) => [el.dataset.field, el.textContent])),
-      probe: document.querySelector('[data-testid=unknown-command]').textContent,
+      brand: document.querySelector('.status-brand')?.textContent,
+      session: document.querySelector('.desktop-shell')?.dataset.session,
+      rail: document.querySelectorAll('.rail-button').length,
+      startPage: document.querySelector('.start, [data-testid=unknown-command]') !== null,
       reply: JSON.stringify(reply),
       failures,
       secure: window.isSecureContext,
@@ -34,18 +35,16 @@ test('the page loads from the embedded table and calls the host through the brid
     };`);
   assert.equal(code, 0, stderr);
   assert.equal(result.origin, 'zuvo://localhost');
-  assert.deepEqual(result.shown, {
-    platform: 'macos',
-    distributionChannel: 'direct-international',
-    version: '1.0.2',
-    apiOrigin: API_ORIGIN,
-  });
-  assert.equal(result.probe, 'Command no_such_command not found');
+  assert.match(result.brand, /1\.0\.2$/);
+  assert.equal(result.session, 'signed-out', 'no keyring, no session');
+  assert.equal(result.rail, 8);
+  assert.equal(result.startPage, false);
   assert.equal(
     result.reply,
     `{"apiOrigin":"${API_ORIGIN}","distributionChannel":"direct-international","name":"Tevrando","platform":"macos","version":"1.0.2"}`,
   );
   assert.deepEqual(result.failures, [
+    'Command no_such_command not found',
     'Command RUNTIME_INFO not found',
     'Command runtime_inf not found',
     'Command  runtime_info not found',

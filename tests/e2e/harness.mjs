@@ -2,7 +2,7 @@
 // private user folders and, by default, no session bus (so instances never
 // meet). A test build runs the given script in the loaded page and closes
 // the window when it has answered.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -85,3 +85,36 @@ export const waitFor = `
     }
   };
 `;
+
+/** Page-script helpers: `waitFor(test, what)` that names what it waited for, and `$`. */
+export const pageHelpers = `
+  const waitFor = async (test, what, ms = 20000) => {
+    const end = Date.now() + ms;
+    while (!test()) {
+      if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+      await new Promise((r) => setTimeout(r, 25));
+    }
+  };
+  const $ = (selector) => document.querySelector(selector);
+`;
+
+/** Polls `check` every 100 ms until it gives a value; throws naming `what` after `timeoutMs`. */
+export async function until(check, what, timeoutMs = 30_000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+/** A short tool run (xdotool, xprop, pdfinfo …): its trimmed output, or undefined when it fails. */
+export function runQuiet(command, args) {
+  try {
+    // xdotool's --sync waits for good when focus cannot be given: keep every call short.
+    return execFileSync(command, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 10_000 }).trim();
+  } catch {
+    return undefined;
+  }
+}

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
-import { APP, TEST_APP, privateHome } from './harness.mjs';
+import { APP, TEST_APP, privateHome, runQuiet as run, until } from './harness.mjs';
 
 const frontend = join(dirname(fileURLToPath(import.meta.url)), '../../frontend');
 const MAIN_TITLE = 'Tevrando · Metaphysics Workspace';
@@ -40,25 +40,6 @@ before(async () => {
     rmSync(dir, { recursive: true, force: true });
   }
 });
-
-async function until(check, what, timeoutMs = 30_000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-function run(command, args) {
-  try {
-    // xdotool's --sync waits for good when focus cannot be given: keep every call short.
-    return execFileSync(command, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 10_000 }).trim();
-  } catch {
-    return undefined;
-  }
-}
 
 /**
  * The visible windows of one process with their titles, once its main window

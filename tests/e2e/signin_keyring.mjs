@@ -42,6 +42,8 @@ const fillAndSignIn = `
     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value').set.call(el, value);
     el.dispatchEvent(new Event('input', { bubbles: true }));
   };
+  await waitFor(() => document.querySelector('.status-login'));
+  document.querySelector('.status-login').click();
   await waitFor(() => document.querySelector('.auth-tab[data-tab=email]'));
   document.querySelector('.auth-tab[data-tab=email]').click();
   await waitFor(() => document.querySelector('.auth-form[data-method=email] input[name=destination]'));
@@ -54,10 +56,13 @@ const fillAndSignIn = `
   setValue(document.querySelector('input[name=code]'), '12 34 56');
   await waitFor(() => !document.querySelector('.auth-submit').disabled);
   document.querySelector('.auth-submit').click();
-  await waitFor(() => document.querySelector('[data-testid=signed-in]'));
+  await waitFor(() => document.querySelector('.desktop-shell')?.dataset.session === 'signed-in');
+  const toast = document.querySelector('.toast').textContent;
+  await waitFor(() => !document.querySelector('.auth-dialog'));
   const session = await window.__ZUVO_HOST__.invoke('ensure_session', { locale: 'en' });
   return {
-    shown: document.querySelector('[data-testid=signed-in]').textContent,
+    welcomed: toast.includes('林清远'),
+    signOutShown: Boolean(document.querySelector('.status-signout')),
     dialogOpen: Boolean(document.querySelector('.auth-dialog')),
     signedIn: session.signedIn,
   };`;
@@ -70,13 +75,10 @@ test('code sign-in from the dialog stores the session in the keyring and shows t
   });
   const home = privateHome();
   try {
-    const env = {
-      DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS,
-      ZUVO_TEST_START_PATH: '/index.html?view=auth-demo',
-    };
+    const env = { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS };
     const run = await runInPageAt(home, fillAndSignIn, { env });
     assert.equal(run.code, 0, run.stderr);
-    assert.deepEqual(run.result, { shown: '林清远', dialogOpen: false, signedIn: true });
+    assert.deepEqual(run.result, { welcomed: true, signOutShown: true, dialogOpen: false, signedIn: true });
 
     const sent = service.requests.find((r) => r.path === '/v1/email/send');
     assert.equal(sent.body, '{"email":"reader@example.com","type":"login"}');
@@ -130,7 +132,7 @@ test('the QR tab shows a code and, once the phone approves, the success state', 
   });
   const home = privateHome();
   try {
-    const env = { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS, ZUVO_TEST_START_PATH: '/index.html?view=auth-demo' };
+    const env = { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS };
     const run = await runInPageAt(
       home,
       `
@@ -141,6 +143,8 @@ test('the QR tab shows a code and, once the phone approves, the success state', 
           await new Promise((r) => setTimeout(r, 25));
         }
       };
+      await waitFor(() => document.querySelector('.status-login'));
+      document.querySelector('.status-login').click();
       await waitFor(() => document.querySelector('.auth-tab[data-tab=qr]'));
       document.querySelector('.auth-tab[data-tab=qr]').click();
       await waitFor(() => document.querySelector('.auth-qr svg'));

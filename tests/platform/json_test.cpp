@@ -21,11 +21,21 @@ TEST(JsonTest, CapsNestingDepthBeforeBuildingDeepValues) {
 
 TEST(JsonTest, DuplicateKeysAreRefusedOnlyWhenAsked) {
   const std::string text = R"({"a":1,"b":{"a":2},"a":3})";
-  EXPECT_EQ(parse_json(text)->at("a"), 3);
+  EXPECT_EQ(parse_json(text)->dump(), R"({"a":3,"b":{"a":2}})") << "the last value, in the first place";
   std::string error;
   EXPECT_FALSE(parse_json(text, {kDefaultJsonDepth, true}, &error).has_value());
   EXPECT_EQ(error, "duplicate key \"a\"");
   EXPECT_TRUE(parse_json(R"({"a":{"a":1},"b":[{"a":1},{"a":2}]})", {kDefaultJsonDepth, true}).has_value());
+}
+
+TEST(JsonTest, ObjectsKeepTheirKeyOrderAndSortedTextSortsEveryLevel) {
+  const Json built{{"zeta", 1}, {"alpha", {{"b", 2}, {"a", Json::array({Json{{"y", 1}, {"x", 2}}})}}}, {"Mid", "值"}};
+  const std::string in_order = R"({"zeta":1,"alpha":{"b":2,"a":[{"y":1,"x":2}]},"Mid":"值"})";
+  EXPECT_EQ(built.dump(), in_order);
+  EXPECT_EQ(parse_json(in_order, {kDefaultJsonDepth, true})->dump(), in_order);
+  EXPECT_EQ(sorted_json_text(built), R"({"Mid":"值","alpha":{"a":[{"x":2,"y":1}],"b":2},"zeta":1})");
+  EXPECT_EQ(sorted_json_text(Json("a\n\x01")), R"("a\n\u0001")");
+  EXPECT_THROW(sorted_json_text(Json{{"k", "\xff"}}), Json::exception);
 }
 
 TEST(JsonTest, MalformedTextIsAnErrorNotAnException) {

@@ -166,6 +166,13 @@ TEST_F(InstallationIdFileTest, WithoutAUsableFileRequestsGoWithoutTheHeaderAndTr
          return base / "config";
        },
        [](const fs::path& base) { fs::remove(base / "config" / "installation-id"); }, false},
+      {"a FIFO in the file's place is not waited on",
+       [](const fs::path& base) {
+         fs::create_directories(base / "config");
+         EXPECT_EQ(::mkfifo((base / "config" / "installation-id").c_str(), 0600), 0);
+         return base / "config";
+       },
+       [](const fs::path& base) { fs::remove(base / "config" / "installation-id"); }, false},
       {"the file is not readable",
        [](const fs::path& base) {
          fs::create_directories(base / "config");

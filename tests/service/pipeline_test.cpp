@@ -317,6 +317,26 @@ TEST_F(PipelineTest, TheTokenGoesOnlyToTheConfiguredOrigin) {
   }
 }
 
+TEST_F(PipelineTest, AFullUrlOnTheApiOriginMayCarryTheToken) {
+  fake_.on("GET", "/media/a.png", FakeReply::text(200, "png", "image/png"));
+  auto own = ApiRequest::on_api_origin(app_, HttpMethod::Get, fake_.origin() + "/media/a.png?v=2");
+  own.bearer("token-aaaaaaaaaaaaaaaaaaaaaaaa");
+  ASSERT_TRUE(own.build_error().empty()) << own.build_error();
+  ASSERT_TRUE(send_once(client(app_), own, kNetworkCode).ok());
+  const auto seen = fake_.requests("GET", "/media/a.png");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target, "/media/a.png?v=2");
+  EXPECT_EQ(seen[0].header("authorization"), "Bearer token-aaaaaaaaaaaaaaaaaaaaaaaa");
+
+  // Another origin, even on the same host, is refused before anything is sent.
+  const std::string other_port = "http://127.0.0.1:" + std::to_string(fake_.port() == 1 ? 2 : 1) + "/a.png";
+  for (const std::string& url : {other_port, std::string("https://evil.test/a.png"), std::string("/media/a.png")}) {
+    auto elsewhere = ApiRequest::on_api_origin(app_, HttpMethod::Get, url);
+    EXPECT_FALSE(elsewhere.build_error().empty()) << url;
+  }
+  EXPECT_EQ(fake_.requests().size(), 1u);
+}
+
 TEST_F(PipelineTest, OriginsCompareBySchemeHostAndPort) {
   EXPECT_EQ(url_origin("https://API.Example.test/v1/x"), "https://api.example.test:443");
   EXPECT_EQ(url_origin("http://127.0.0.1:8080"), "http://127.0.0.1:8080");

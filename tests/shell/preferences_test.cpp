@@ -724,6 +724,51 @@ TEST_F(PreferencesTest, TheBirthdayCounterAllowsThreeChangesPerDateKey) {
 
 // ---- through the command table ------------------------------------------------
 
+TEST_F(PreferencesTest, EveryCommandAnswersTheRecordInTheFileOrder) {
+  struct Case {
+    const char* command;
+    const char* args;
+    const char* from;  // the piece of the custom record that the command changes
+    const char* to;
+  };
+  const Case cases[] = {
+      {"get_desktop_preferences", "{}", "", ""},
+      {"set_desktop_bazi_inspector_preferences", R"({"collapsed":false,"width":300})",
+       R"("baziInspectorCollapsed":true,"baziInspectorWidth":400)",
+       R"("baziInspectorCollapsed":false,"baziInspectorWidth":300)"},
+      {"set_desktop_bazi_preferences",
+       R"({"isMangPai":false,"lateZiSect":false,"reverseZhuOrder":false,"showLiuShi":false,"showShenSha":true,)"
+       R"("showTmsZhu":false})",
+       R"("baziIsMangPai":true,"baziLateZiSect":true,"baziReverseZhuOrder":true,"baziShowLiuShi":true,)"
+       R"("baziShowShenSha":false,"baziShowTmsZhu":true)",
+       R"("baziIsMangPai":false,"baziLateZiSect":false,"baziReverseZhuOrder":false,"baziShowLiuShi":false,)"
+       R"("baziShowShenSha":true,"baziShowTmsZhu":false)"},
+      {"set_desktop_coin_code", R"({"coinCode":"jpy"})", R"("coinCode":"USD")", R"("coinCode":"JPY")"},
+      {"set_desktop_divination_tool", R"({"divinationTool":"liuyao"})", R"("divinationTool":"meihua")",
+       R"("divinationTool":"liuyao")"},
+      {"set_desktop_qimen_preferences",
+       R"({"dingJuMethod":"chaibu","showAnGan":false,"trueSolarEnabled":true,"trueSolarCity":"Lhasa",)"
+       R"("trueSolarLongitude":91.25})",
+       R"("qimenDingJuMethod":"zhirun","qimenShowAnGan":true,"qimenTrueSolarCity":"Taipei",)"
+       R"("qimenTrueSolarEnabled":true,"qimenTrueSolarLongitude":121.5)",
+       R"("qimenDingJuMethod":"chaibu","qimenShowAnGan":false,"qimenTrueSolarCity":"Lhasa",)"
+       R"("qimenTrueSolarEnabled":true,"qimenTrueSolarLongitude":91.25)"},
+      {"set_desktop_ziwei_day_divide", R"({"ziweiDayDivide":"forward"})", R"("ziweiDayDivide":"current")",
+       R"("ziweiDayDivide":"forward")"},
+      {"record_desktop_profile_birthday_mutation", R"({"dateKey":"2025-03-02"})",
+       R"("profileBirthdayMutationCount":2,"profileBirthdayMutationDate":"2025-03-01")",
+       R"("profileBirthdayMutationCount":1,"profileBirthdayMutationDate":"2025-03-02")"},
+  };
+  for (const Case& c : cases) {
+    put(kCustomText);
+    const Reply reply = dispatch(c.command, c.args);
+    ASSERT_TRUE(reply.ok) << c.command << ": " << reply.error();
+    const std::string expected = custom_with(c.from, c.to);
+    EXPECT_EQ(reply.value.dump(), expected) << c.command;
+    EXPECT_EQ(stored(), expected) << c.command;
+  }
+}
+
 TEST_F(PreferencesTest, TheCommandTableReadsArgumentsBeforeAnythingIsTouched) {
   put(kCustomText);
   struct Case {

@@ -1,7 +1,10 @@
 // zuvo-dispatch: runs one command through the application's dispatcher, with
 // the managed states of a fresh process, and prints its reply or error.
 //
-//   zuvo-dispatch [--api-origin URL] [--ca-file PEM] NAME 'JSON-ARGS'
+//   zuvo-dispatch [--api-origin URL] [--ca-file PEM] [--open-file PATH] NAME 'JSON-ARGS'
+//
+// --open-file answers the command's open-file dialog with PATH, as if the
+// user had picked it (without it the dialog is cancelled).
 //
 // Test tool only; never installed or shipped.
 #include "platform/config_dir.h"
@@ -13,6 +16,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,7 +25,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: zuvo-dispatch [--api-origin URL] [--ca-file PEM] NAME 'JSON-ARGS'\n");
+  std::fprintf(stderr, "usage: zuvo-dispatch [--api-origin URL] [--ca-file PEM] [--open-file PATH] NAME 'JSON-ARGS'\n");
   return 1;
 }
 
@@ -30,11 +34,14 @@ int usage() {
 int main(int argc, char** argv) {
   using namespace zuvo;
   shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin), {}};
+  std::optional<std::string> open_file;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if ((arg == "--api-origin" || arg == "--ca-file") && i + 1 < argc) {
       (arg == "--api-origin" ? handle.api_origin : handle.ca_file) = argv[++i];
+    } else if (arg == "--open-file" && i + 1 < argc) {
+      open_file = argv[++i];
     } else {
       break;
     }
@@ -55,6 +62,7 @@ int main(int argc, char** argv) {
   shell::ManagedStates states;
   shell::manage_application_states(states);
   shell::HeadlessPlatform platform;
+  if (open_file) platform.answer_open_dialogs(std::filesystem::path(*open_file));
   const shell::CommandEnv env{handle, states, platform};
   platform::WorkerPool pool;
   shell::Dispatcher dispatcher(shell::application_commands(), env, pool);

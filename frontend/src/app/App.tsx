@@ -1,119 +1,540 @@
-import { lazy, Suspense, useEffect, useState } from 'react';
+// The window's frame: title bar, navigation rail, the record workspace or the
+// view of the chosen navigation id, status bar, dialogs and the toast. It owns
+// the page-wide state and polls the host; the host never pushes.
+import {
+  Component,
+  lazy,
+  Suspense,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+} from 'react';
 import { useTranslation } from 'react-i18next';
-import { runtimeInfo } from '../host/commands';
-import { invokeCommand, isDesktopHost } from '../host/invoke';
+import type { BaziChartTab, FortuneContext, Inspection } from '../bazi/canvasTypes';
+import type { ChartRecord } from '../bazi/engine';
+import { useBaziSettings } from '../bazi/useBaziSettings';
+import { API_ORIGIN } from '../host/config';
+import { checkApiHealth, ensureSession, runtimeInfo, setDesktopBaziInspectorPreferences, signOut } from '../host/commands';
 import type { RuntimeInfo } from '../host/types';
 import { LanguageSwitcher } from '../i18n/LanguageSwitcher';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
+import { Icon } from '../shared/Icon';
+import { ModuleLanding } from './ModuleLanding';
+import { shortcutAction, type NavigationId } from './navigation';
+import { NavigationRail } from './NavigationRail';
+import { readApiHealth, visibleRecords, type LibrarySource } from './records';
+import { RecordSidebar, type ChartSystem } from './RecordSidebar';
+import { useSessionLoops } from './sessionLoops';
+import { StatusBar, type ApiHealthState } from './StatusBar';
+import { useRecordLibrary } from './useRecordLibrary';
+import { WORKSPACE_VIEWS, type AccountTarget, type FrameWorkspaceProps, type ReportTarget, type WorkspaceId } from './workspaces';
 
-// ---- Bazi canvas demo (?view=bazi-demo): a fixed sample record until the
-// workspace frame arrives; that frame replaces this block.
-const BaziCanvasDemo = lazy(() => import('../bazi/BaziCanvasDemo').then((module) => ({ default: module.BaziCanvasDemo })));
-const showsBaziDemo = () => new URLSearchParams(window.location.search).get('view') === 'bazi-demo';
-// ---- end of the bazi canvas demo block
+// Fetched on first use, after the first paint.
+const BaziRecordWorkspace = lazy(() => import('./BaziRecordWorkspace').then((m) => ({ default: m.BaziRecordWorkspace })));
+const RecordEditorDialog = lazy(() => import('./RecordEditorDialog').then((m) => ({ default: m.RecordEditorDialog })));
+const AuthDialog = lazy(() => import('../account/AuthDialog').then((m) => ({ default: m.AuthDialog })));
+const preloadChartArea = () => void import('./BaziRecordWorkspace').catch(() => undefined);
 
-// ---- Sign-in dialog demo (?view=auth-demo): opens the dialog over the start
-// page until the app frame, which opens it on request, arrives.
-const AuthDialog = lazy(() => import('../account/AuthDialog').then((module) => ({ default: module.AuthDialog })));
-const showsAuthDemo = () => new URLSearchParams(window.location.search).get('view') === 'auth-demo';
-function AuthDialogDemo() {
-  const [open, setOpen] = useState(true);
-  // Who signed in, until the frame's title bar shows it.
-  const [signedIn, setSignedIn] = useState<string | null>(null);
-  return (
-    <>
-      {signedIn !== null && (
-        <p className="start-probe" data-testid="signed-in">
-          {signedIn}
-        </p>
-      )}
-      {open && (
-        <Suspense fallback={null}>
-          <AuthDialog onClose={() => setOpen(false)} onSignedIn={(name) => setSignedIn(name ?? '')} />
-        </Suspense>
-      )}
-    </>
-  );
+export const INITIAL_RUNTIME_INFO: Readonly<RuntimeInfo> = Object.freeze({
+  apiOrigin: API_ORIGIN,
+  distributionChannel: 'loading',
+  name: 'Tevrando',
+  platform: 'macos',
+  version: '1.0.2',
+});
+
+export const TOAST_MS = 2600;
+
+interface EditorState {
+  mode: 'create' | 'edit';
+  record: ChartRecord | null;
 }
-// ---- end of the sign-in dialog demo block
 
-// What the host said to a command name it does not know.
-type Probe = { state: 'pending' } | { state: 'noHost' } | { state: 'answered' } | { state: 'failed'; text: string };
+let lastNonce = 0;
+/** The time in milliseconds, made unique so that two requests never share one. */
+function nextNonce(): number {
+  lastNonce = Math.max(Date.now(), lastNonce + 1);
+  return lastNonce;
+}
 
-// The start page until the app frame arrives: shows which build runs and
-// proves the round trip to the host, including its answer to an unknown name.
+/** The time, renewed every minute, for the relative times and the recent filter. */
+function useMinuteClock(): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    const timer = setInterval(() => setNow(Date.now()), 60_000);
+    return () => clearInterval(timer);
+  }, []);
+  return now;
+}
+
+function useToast() {
+  const [text, setText] = useState('');
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const notify = useCallback((next: string) => {
+    clearTimeout(timer.current);
+    setText(next);
+    timer.current = setTimeout(() => setText(''), TOAST_MS);
+  }, []);
+  useEffect(() => () => clearTimeout(timer.current), []);
+  return { text, notify };
+}
+
+/** A view whose module could not be fetched says so instead of leaving a blank. */
+class ModuleBoundary extends Component<{ fallback: ReactNode; children: ReactNode }, { failed: boolean }> {
+  override state = { failed: false };
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+  override render() {
+    return this.state.failed ? this.props.fallback : this.props.children;
+  }
+}
+
 export function App() {
   const { t } = useTranslation();
   const language = useCurrentLanguage();
-  const [runtime, setRuntime] = useState<RuntimeInfo | null>(null);
-  const [unknown, setUnknown] = useState<Probe>({ state: 'pending' });
-  const host = isDesktopHost();
+  const { text: toastText, notify } = useToast();
 
+  const [activeNavigation, setActiveNavigation] = useState<NavigationId>('workspace');
+  const [activeSystem, setActiveSystem] = useState<ChartSystem>('bazi');
+  const [activeTab, setActiveTab] = useState<BaziChartTab>('basic');
+  const [apiHealth, setApiHealth] = useState<ApiHealthState>(null);
+  const [runtime, setRuntime] = useState<RuntimeInfo>(INITIAL_RUNTIME_INFO);
+  const [hasSession, setHasSession] = useState(false);
+  const [unreadCount, setUnreadCount] = useState(0);
+  // Raised each time the parameters panel is asked for; read by the inspector.
+  const [, setParameterRequestNonce] = useState(0);
+  const [inspection, setInspection] = useState<Inspection | null>(null);
+  const [, setFortuneContext] = useState<FortuneContext | null>(null);
+  const [, setBaziReportTarget] = useState<{ nonce: number; reportType: string } | null>(null);
+  const [reportTarget, setReportTarget] = useState<ReportTarget | null>(null);
+  const [accountTarget, setAccountTarget] = useState<AccountTarget | null>(null);
+  const [editorState, setEditorState] = useState<EditorState | null>(null);
+  const [authDialogOpen, setAuthDialogOpen] = useState(false);
+  const searchInputRef = useRef<HTMLInputElement>(null);
+
+  const clearInspection = useCallback(() => {
+    setInspection(null);
+    setFortuneContext(null);
+  }, []);
+  const loseSessionQuietly = useCallback(() => setHasSession(false), []);
+
+  const library = useRecordLibrary({ hasSession, language, notify, t, onSessionLost: loseSessionQuietly, clearInspection });
+  const { library: lib, selectedRecord, reset: resetRecords, loadRecords } = library;
+
+  const baziState = useBaziSettings(selectedRecord, notify);
+  const [inspectorChange, setInspectorChange] = useState<{ collapsed: boolean; width: number } | null>(null);
+  const inspector = inspectorChange ?? { collapsed: baziState.inspectorCollapsed, width: baziState.inspectorWidth };
+
+  const shownUnread = hasSession ? unreadCount : 0;
+
+  // ---- session -------------------------------------------------------------
+
+  const expireSession = useCallback(() => {
+    setHasSession(false);
+    setEditorState(null);
+    setAuthDialogOpen(true);
+    resetRecords('empty');
+    notify(t('record.sessionExpired'));
+  }, [notify, resetRecords, t]);
+
+  // Start-up and every language change: the build's facts and the session.
   useEffect(() => {
     let live = true;
     runtimeInfo()
       .then((info) => live && setRuntime(info))
       .catch(() => undefined);
-    invokeCommand('no_such_command')
-      .then(() => live && setUnknown({ state: host ? 'answered' : 'noHost' }))
-      .catch((failure: unknown) => live && setUnknown({ state: 'failed', text: String(failure) }));
+    ensureSession(language)
+      .then((status) => {
+        if (!live) return;
+        setHasSession(status.signedIn);
+        if (!status.signedIn) resetRecords('empty');
+      })
+      .catch(() => undefined);
     return () => {
       live = false;
     };
-  }, [host]);
+  }, [language, resetRecords]);
+
+  useSessionLoops(hasSession, language, {
+    onCheckSignedOut: () => {
+      setHasSession(false);
+      setEditorState(null);
+      resetRecords('empty');
+      notify(t('record.sessionExpired'));
+    },
+    onSessionLost: expireSession,
+    onUnreadCount: setUnreadCount,
+  });
+
+  // The chart area's module is wanted as soon as records may arrive.
+  useEffect(() => {
+    if (hasSession) preloadChartArea();
+  }, [hasSession]);
+
+  const hasSessionRef = useRef(hasSession);
+  useLayoutEffect(() => {
+    hasSessionRef.current = hasSession;
+  });
+
+  const onSignedIn = useCallback(
+    (name: string | null) => {
+      const trimmed = (name ?? '').trim();
+      notify(trimmed ? t('app.loginSuccessNamed', { name: trimmed }) : t('app.loginSuccess'));
+      // Already signed in: the list is loaded again; otherwise signing in loads it.
+      if (hasSessionRef.current) void loadRecords();
+      setHasSession(true);
+    },
+    [loadRecords, notify, t],
+  );
+
+  const onSignOut = useCallback(() => {
+    signOut()
+      .then(() => {
+        setHasSession(false);
+        setEditorState(null);
+        setUnreadCount(0);
+        resetRecords('empty');
+        notify(t('app.signedOut'));
+      })
+      .catch((failure: unknown) => notify(failure instanceof Error && failure.message ? failure.message : t('app.signOutFailed')));
+  }, [notify, resetRecords, t]);
+
+  const openSignIn = useCallback(() => setAuthDialogOpen(true), []);
+
+  // ---- navigation ----------------------------------------------------------
+
+  const navigateFromRail = useCallback((id: NavigationId) => {
+    setAccountTarget(null);
+    setReportTarget(null);
+    if (id === 'workspace') setBaziReportTarget(null);
+    setActiveNavigation(id);
+  }, []);
+
+  const onAddRecord = useCallback(() => {
+    setActiveNavigation('workspace');
+    if (!hasSessionRef.current) {
+      setAuthDialogOpen(true);
+      notify(t('record.signInToCreate'));
+      return;
+    }
+    setEditorState({ mode: 'create', record: null });
+  }, [notify, t]);
+
+  const onEditRecord = useCallback(() => {
+    if (!selectedRecord) return;
+    if (!hasSession || lib.source !== 'server') {
+      if (hasSession) notify(t('canvas.demoEditUnavailable'));
+      else {
+        notify(t('record.signInToEdit'));
+        setAuthDialogOpen(true);
+      }
+      return;
+    }
+    if (selectedRecord.isDefault) {
+      setAccountTarget({ nonce: nextNonce(), view: 'overview' });
+      setActiveNavigation('settings');
+      return;
+    }
+    setEditorState({ mode: 'edit', record: selectedRecord });
+  }, [hasSession, lib.source, notify, selectedRecord, t]);
+
+  const addRecordRef = useRef(onAddRecord);
+  useLayoutEffect(() => {
+    addRecordRef.current = onAddRecord;
+  });
+
+  // Shortcuts: Ctrl with 1 to 5, K (search the records) and N (new record).
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const action = shortcutAction(event);
+      if (!action) return;
+      event.preventDefault();
+      if (action.kind === 'navigate') setActiveNavigation(action.id);
+      else if (action.kind === 'addRecord') addRecordRef.current();
+      else {
+        setActiveNavigation('workspace');
+        requestAnimationFrame(() => searchInputRef.current?.focus());
+      }
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, []);
 
   useEffect(() => {
     document.title = `${t('app.brand')} · ${t('app.windowTitle')}`;
   }, [t, language]);
 
-  // The host's own error text is shown as it stands.
-  const probeText = (probe: Probe) => {
-    switch (probe.state) {
-      case 'pending':
-        return '…';
-      case 'noHost':
-        return t('app.browserPreview');
-      case 'answered':
-        return t('start.probeAnswered');
-      case 'failed':
-        return probe.text;
-    }
+  // ---- bazi settings and inspector -----------------------------------------
+
+  const storeInspector = useCallback(
+    (collapsed: boolean, width: number) => {
+      setInspectorChange({ collapsed, width });
+      setDesktopBaziInspectorPreferences(collapsed, width).catch(() => notify(t('parameters.preferenceSaveFailed')));
+    },
+    [notify, t],
+  );
+  const onCollapsedChange = useCallback((collapsed: boolean) => storeInspector(collapsed, inspector.width), [inspector.width, storeInspector]);
+  const onOpenParameters = useCallback(() => {
+    setParameterRequestNonce((n) => n + 1);
+    if (inspector.collapsed) onCollapsedChange(false);
+  }, [inspector.collapsed, onCollapsedChange]);
+
+  // ---- API check -----------------------------------------------------------
+
+  const onCheckApi = useCallback(() => {
+    setApiHealth('checking');
+    checkApiHealth()
+      .then((reply) => {
+        if (reply === undefined) {
+          setApiHealth(null);
+          notify(t('app.apiDesktopOnly'));
+          return;
+        }
+        setApiHealth(readApiHealth(reply) ?? { latencyMs: 0, reachable: false, statusCode: null });
+      })
+      .catch((failure: unknown) => {
+        setApiHealth({ latencyMs: 0, reachable: false, statusCode: null });
+        notify(failure instanceof Error && failure.message ? failure.message : t('app.apiCheckFailed'));
+      });
+  }, [notify, t]);
+
+  // ---- views ---------------------------------------------------------------
+
+  const now = useMinuteClock();
+  const shownRecords = useMemo(
+    () => visibleRecords(lib.records, { category: library.activeCategory, query: library.query, view: library.activeView }, now),
+    [lib.records, library.activeCategory, library.query, library.activeView, now],
+  );
+
+  const workspaceProps: FrameWorkspaceProps = {
+    hasSession,
+    onNotify: notify,
+    onRequireAuth: openSignIn,
+    onSessionExpired: expireSession,
+    onOpenBaziReport: (reportType) => {
+      setActiveSystem('bazi');
+      setActiveTab('professional');
+      setBaziReportTarget({ nonce: nextNonce(), reportType });
+      setActiveNavigation('workspace');
+    },
+    onOpenNavigation: setActiveNavigation,
+    onOpenReport: ({ id, reportType }) => {
+      setReportTarget({ id, reportType, nonce: nextNonce() });
+      setActiveNavigation('reports');
+    },
+    onOpenFeedback: (feedbackId) => {
+      setAccountTarget({ nonce: nextNonce(), view: 'feedback', feedbackId });
+      setActiveNavigation('settings');
+    },
+    onOpenWallet: () => {
+      setAccountTarget({ nonce: nextNonce(), view: 'wallet' });
+      setActiveNavigation('settings');
+    },
+    onUnreadCountChange: setUnreadCount,
+    onSignOut,
+    onAccountChanged: () => {
+      if (hasSession) void loadRecords({ quiet: true });
+    },
+    records: lib.records,
+    recordSource: lib.source,
+    selectedRecord,
+    runtime,
+    initialTarget: reportTarget,
+    initialView: accountTarget?.view ?? 'overview',
+    initialFeedbackId: accountTarget?.feedbackId,
   };
 
-  if (showsBaziDemo()) {
+  const toWorkspace = () => setActiveNavigation('workspace');
+  const moduleMode = activeNavigation !== 'workspace';
+  const gridClass = [
+    'workspace-grid',
+    moduleMode ? 'module-mode' : '',
+    !moduleMode && activeSystem === 'bazi' && inspector.collapsed ? 'bazi-inspector-collapsed' : '',
+  ]
+    .filter(Boolean)
+    .join(' ');
+  const loadingFailed = <div className="module-loading">{t('modules.loadFailed')}</div>;
+
+  const chartArea = () => {
+    if (!selectedRecord) {
+      return <RecordEmptyWorkspace hasSession={hasSession} source={lib.source} onAddRecord={onAddRecord} onSignIn={openSignIn} />;
+    }
+    if (activeSystem === 'ziwei') return <ChartSystemPending onReturn={() => setActiveSystem('bazi')} />;
     return (
-      <Suspense fallback={null}>
-        <BaziCanvasDemo />
-      </Suspense>
+      <ModuleBoundary fallback={loadingFailed}>
+        <Suspense fallback={<div className="module-loading record-module-loading">{t('record.loadingTitle')}</div>}>
+          <BaziRecordWorkspace
+            record={selectedRecord}
+            settings={baziState.settings}
+            activeTab={activeTab}
+            onTabChange={setActiveTab}
+            inspection={inspection}
+            onInspect={setInspection}
+            onFortuneContextChange={setFortuneContext}
+            recordSource={lib.source}
+            mutationPending={library.mutationPending}
+            onNotify={notify}
+            onEditRecord={onEditRecord}
+            onDeleteRecord={() => void library.deleteSelected()}
+            onOpenParameters={onOpenParameters}
+            inspectorCollapsed={inspector.collapsed}
+            onCollapsedChange={onCollapsedChange}
+          />
+        </Suspense>
+      </ModuleBoundary>
     );
-  }
+  };
+
+  const moduleView = (id: NavigationId) => {
+    const entry = id in WORKSPACE_VIEWS ? WORKSPACE_VIEWS[id as WorkspaceId] : undefined;
+    if (!entry?.view) return <ModuleLanding key={id} moduleId={id} onReturn={toWorkspace} />;
+    const View = entry.view;
+    const key = id === 'reports' ? `reports-${reportTarget?.nonce ?? 0}` : id === 'settings' ? `settings-${accountTarget?.nonce ?? 0}` : id;
+    return (
+      <ModuleBoundary key={key} fallback={loadingFailed}>
+        <Suspense fallback={<div className="module-loading">{t(entry.fallbackKey)}</div>}>
+          <View {...workspaceProps} />
+        </Suspense>
+      </ModuleBoundary>
+    );
+  };
 
   return (
-    <main className="start" data-host={host ? 'desktop' : 'browser'}>
-      <header className="start-header">
-        <img className="start-mark" src="/zuvo-mark.svg" alt="" width={48} height={48} />
-        <div>
-          <h1 className="start-title">{t('app.brand')}</h1>
-          <p className="start-subtitle">{t('app.windowTitle')}</p>
-        </div>
+    <div className="desktop-shell" data-session={hasSession ? 'signed-in' : 'signed-out'} data-view={activeNavigation}>
+      <header className="app-titlebar">
+        <span>{t('app.brand')}</span>
+        <i />
+        <strong>{t('app.windowTitle')}</strong>
+        <span className="titlebar-context">
+          {t(runtime.platform === 'web-preview' ? 'app.browserPreview' : 'app.safeHost')}
+        </span>
         <LanguageSwitcher />
       </header>
-      <section className="start-card" aria-label={t('start.runtimeAria')}>
-        <dl className="start-facts" data-testid="runtime" data-ready={runtime ? 'true' : 'false'}>
-          <dt>{t('start.platform')}</dt>
-          <dd data-field="platform">{runtime?.platform ?? '…'}</dd>
-          <dt>{t('start.channel')}</dt>
-          <dd data-field="distributionChannel">{runtime?.distributionChannel ?? 'loading'}</dd>
-          <dt>{t('start.version')}</dt>
-          <dd data-field="version">{runtime?.version ?? '…'}</dd>
-          <dt>{t('start.service')}</dt>
-          <dd data-field="apiOrigin">{runtime?.apiOrigin ?? '…'}</dd>
-        </dl>
-        <p className="start-probe" data-testid="unknown-command" data-ready={unknown.state === 'pending' ? 'false' : 'true'}>
-          {probeText(unknown)}
-        </p>
-      </section>
-      {showsAuthDemo() && <AuthDialogDemo /> /* sign-in dialog demo */}
-    </main>
+
+      <div className={gridClass} style={{ '--bazi-inspector-width': `${inspector.width}px` } as CSSProperties}>
+        <NavigationRail activeId={activeNavigation} messageUnreadCount={shownUnread} onNavigate={navigateFromRail} />
+        {moduleMode ? (
+          moduleView(activeNavigation)
+        ) : (
+          <>
+            <RecordSidebar
+              activeCategory={library.activeCategory}
+              activeSystem={activeSystem}
+              activeView={library.activeView}
+              allRecordCount={lib.allRecordCount}
+              canLoadMore={lib.source === 'server' && lib.page < lib.totalPages}
+              hasSession={hasSession}
+              isLoadingMore={lib.isLoadingMore}
+              onAddRecord={onAddRecord}
+              onCategoryChange={library.setActiveCategory}
+              onLoadMore={library.loadMore}
+              onQueryChange={library.setQuery}
+              onSelectRecord={library.selectRecord}
+              onSystemChange={setActiveSystem}
+              onViewChange={library.setActiveView}
+              query={library.query}
+              recordSource={lib.source}
+              records={shownRecords}
+              searchInputRef={searchInputRef}
+              selectedRecordId={lib.selectedRecordId}
+              now={now}
+            />
+            {chartArea()}
+          </>
+        )}
+      </div>
+
+      <StatusBar apiHealth={apiHealth} hasSession={hasSession} onCheckApi={onCheckApi} onOpenLogin={openSignIn} onSignOut={onSignOut} runtime={runtime} />
+
+      {editorState && (
+        <ModuleBoundary fallback={null}>
+          <Suspense fallback={null}>
+            <RecordEditorDialog
+              key={`${editorState.mode}-${editorState.record?.id ?? ''}`}
+              mode={editorState.mode}
+              record={editorState.record}
+              onSave={library.saveRecord}
+              onClose={() => setEditorState(null)}
+            />
+          </Suspense>
+        </ModuleBoundary>
+      )}
+      {authDialogOpen && (
+        <ModuleBoundary fallback={null}>
+          <Suspense fallback={null}>
+            <AuthDialog onClose={() => setAuthDialogOpen(false)} onSignedIn={onSignedIn} />
+          </Suspense>
+        </ModuleBoundary>
+      )}
+
+      <div className={toastText ? 'toast visible' : 'toast'} role="status" aria-live="polite">
+        {toastText}
+      </div>
+    </div>
+  );
+}
+
+interface RecordEmptyWorkspaceProps {
+  hasSession: boolean;
+  source: LibrarySource;
+  onAddRecord: () => void;
+  onSignIn: () => void;
+}
+
+/** The chart area with no record: loading, an empty library, or signed out. */
+function RecordEmptyWorkspace({ hasSession, source, onAddRecord, onSignIn }: RecordEmptyWorkspaceProps) {
+  const { t } = useTranslation();
+  const loading = source === 'loading';
+  const state = loading ? 'loading' : hasSession ? 'empty' : 'signedOut';
+  const heading = { loading: 'record.loadingTitle', empty: 'record.emptyLibrary', signedOut: 'record.signedOutEmpty' }[state];
+  const copy = { loading: 'record.loadingDescription', empty: 'record.emptyLibraryDescription', signedOut: 'record.signedOutEmptyDescription' }[state];
+  return (
+    <section className="record-empty-workspace" data-state={state}>
+      <Icon name={loading ? 'clock' : 'records'} size={27} />
+      <p className="eyebrow">{t(hasSession ? 'record.emptyEyebrow' : 'record.privacyEyebrow').toLocaleUpperCase()}</p>
+      <h2>{t(heading)}</h2>
+      <p>{t(copy)}</p>
+      {!loading &&
+        (hasSession ? (
+          <button type="button" className="primary-button" onClick={onAddRecord}>
+            <Icon name="plus" size={15} />
+            {t('record.createFirst')}
+          </button>
+        ) : (
+          <button type="button" className="primary-button" onClick={onSignIn}>
+            <Icon name="user" size={15} />
+            {t('record.signIn')}
+          </button>
+        ))}
+      {!hasSession && (
+        <small>
+          <Icon name="check" size={13} />
+          {t('record.emptyPrivacy')}
+        </small>
+      )}
+    </section>
+  );
+}
+
+/** The ziwei system of the record workspace, until its workspace arrives. */
+function ChartSystemPending({ onReturn }: { onReturn: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <section className="record-empty-workspace" data-state="unavailable" data-module="ziwei">
+      <Icon name="ziwei" size={27} />
+      <p className="eyebrow">{t('modules.ziwei.eyebrow').toLocaleUpperCase()}</p>
+      <h2>{t('modules.plannedTitle', { module: t('modules.ziwei.title') })}</h2>
+      <p>{t('modules.notAvailable')}</p>
+      <button type="button" className="primary-button" onClick={onReturn}>
+        <Icon name="back" size={15} />
+        {t('modules.backToBazi')}
+      </button>
+    </section>
   );
 }

@@ -1,5 +1,4 @@
-// A fixed record for the canvas demo page (?view=bazi-demo) and its tests,
-// until the record sidebar supplies real ones.
+// A fixed record for the canvas tests.
 import { toChartRecord, type ChartRecord, type DesktopBaziRecord } from './engine';
 
 export const DEMO_BAZI_RECORD: Readonly<DesktopBaziRecord> = Object.freeze({

@@ -1,16 +1,17 @@
 // The `desktop` namespace: one row per key with its text in every language,
 // so a key's seven texts are written (and reviewed) side by side.
 import { AUTH_ROWS } from '../account/authRows';
+import { EDITOR_ROWS } from '../app/editorRows';
 import type { DesktopRow } from './desktopRow';
 import { BAZI_CANVAS_ROWS } from '../bazi/baziRows';
 import { FRAME_ROWS } from './frameRows';
+import { MESSAGE_ROWS } from '../messages/messageRows';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
-import { START_ROWS } from './startRows';
 
 export type { DesktopRow };
 
 // Workspace folders add their row lists here as their views arrive.
-export const DESKTOP_TRANSLATION_ROWS: readonly DesktopRow[] = [...FRAME_ROWS, ...START_ROWS, ...BAZI_CANVAS_ROWS, ...AUTH_ROWS];
+export const DESKTOP_TRANSLATION_ROWS: readonly DesktopRow[] = [...FRAME_ROWS, ...EDITOR_ROWS, ...BAZI_CANVAS_ROWS, ...AUTH_ROWS, ...MESSAGE_ROWS];
 
 /** The table's column for one language index (0 = zh-Hans … 6 = th): key → text. */
 export function desktopTranslations(languageIndex: number, rows: readonly DesktopRow[] = DESKTOP_TRANSLATION_ROWS): Record<string, string> {

@@ -1,6 +1,7 @@
 // Texts of the feature namespaces. Each tool's folder supplies its namespace's
 // trees as its views arrive; until then a namespace holds only the texts that
 // the frame itself shows, and is still installed for every language.
+import { MESSAGE_TREES } from '../messages/messageRows';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 import type { PerLanguageTrees, TextTree } from './textTree';
 
@@ -46,20 +47,9 @@ function noTexts(): PerLanguageTrees {
   return Object.fromEntries(SUPPORTED_LANGUAGES.map((code) => [code, {}])) as Record<SupportedLanguage, TextTree>;
 }
 
-// The frame's loading title for the messages workspace.
-const MESSAGE: PerLanguageTrees = {
-  'zh-Hans': { title: '消息大厅' },
-  'zh-Hant': { title: '訊息中心' },
-  en: { title: 'Message Center' },
-  es: { title: 'Centro de mensajes' },
-  ja: { title: 'メッセージセンター' },
-  ko: { title: '메시지 센터' },
-  th: { title: 'ศูนย์ข้อความ' },
-};
-
 const FEATURE_TREES: Readonly<Record<FeatureNamespace, PerLanguageTrees>> = {
   ...(Object.fromEntries(FEATURE_NAMESPACES.map((ns) => [ns, noTexts()])) as Record<FeatureNamespace, PerLanguageTrees>),
-  message: MESSAGE,
+  message: MESSAGE_TREES,
 };
 
 /** language → namespace → text tree, for the 21 tool namespaces. */

@@ -91,10 +91,6 @@ std::vector<std::string> plain_files_holding(const std::string& needle) {
   return found;
 }
 
-Json summary(std::optional<std::uint64_t> expiry, bool deferred, bool refreshed, bool signed_in) {
-  return Json(SessionStatusSummary{expiry, deferred, refreshed, signed_in});
-}
-
 class KeyringTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -204,22 +200,23 @@ TEST_F(KeyringSessionStore, ThePagesCommandsWorkInAFreshProcessEachTime) {
     const char* name;
     const char* args;
     int status;
-    std::optional<Json> reply;  // none: only checked for the token
+    const char* reply;  // the printed reply text; null: only checked for the token
   };
   seed(kToken);
   const Step steps[] = {
-      {"has_saved_session", "{}", 0, Json(true)},
-      {"ensure_session", R"({"locale":"en"})", 0, std::nullopt},
-      {"ensure_session", "{}", 0, std::nullopt},
-      {"sign_out", "{}", 0, Json(nullptr)},
-      {"has_saved_session", "{}", 0, Json(false)},
-      {"ensure_session", "{}", 0, summary(std::nullopt, false, false, false)},
+      {"has_saved_session", "{}", 0, "true"},
+      {"ensure_session", R"({"locale":"en"})", 0, nullptr},
+      {"ensure_session", "{}", 0, nullptr},
+      {"sign_out", "{}", 0, "null"},
+      {"has_saved_session", "{}", 0, "false"},
+      {"ensure_session", "{}", 0,
+       R"({"expiresAtUnixSeconds":null,"refreshDeferred":false,"refreshed":false,"signedIn":false})"},
   };
   for (const Step& s : steps) {
     Outcome r = dispatch(fake.origin(), s.name, s.args);
     EXPECT_EQ(r.status, s.status) << s.name << ": " << r.out;
     if (s.reply) {
-      EXPECT_EQ(Json::parse(r.out), *s.reply) << s.name;
+      EXPECT_EQ(r.out, std::string(s.reply) + "\n") << s.name;
     }
     EXPECT_EQ(r.out.find(kToken), std::string::npos) << s.name;
     EXPECT_EQ(r.out.find(kNewToken), std::string::npos) << s.name;

@@ -41,28 +41,7 @@ export interface PillarContext {
 }
 
 /** One bazi record as the host hands it over (the list projection). */
-export interface DesktopBaziRecord {
-  bazi: string;
-  birthLatitude: number | null;
-  birthLocation: string;
-  birthLongitude: number | null;
-  birthTime: string | null;
-  birthTimezone: string;
-  category: string;
-  gender: string;
-  id: string;
-  isDefault: boolean;
-  isDST: boolean;
-  isSolarTime: boolean;
-  isSouth: boolean;
-  isUnknownTime: boolean;
-  name: string;
-  note: string | null;
-  serverId: number | null;
-  solarTime: string | null;
-  tags: string[];
-  updatedAt: string | null;
-}
+export type { DesktopBaziRecord } from '../../host/types';
 
 /** The fields of the account profile that the own chart is built from. */
 export interface AccountBirthProfile {

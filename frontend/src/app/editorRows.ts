@@ -1,0 +1,35 @@
+// Texts of the plain record editor. The complete editor brings the whole
+// `editor` group; these rows go with this dialog when it is replaced.
+import type { DesktopRow } from '../i18n/desktopRow';
+
+export const EDITOR_ROWS: readonly DesktopRow[] = [
+  ['editor.close', '关闭', '關閉', 'Close', 'Cerrar', '閉じる', '닫기', 'ปิด'],
+  ['editor.eyebrow', '命盘档案', '命盤檔案', 'Chart record', 'Registro de carta', '命式記録', '명식 기록', 'ระเบียนผังดวง'],
+  ['editor.create.title', '新建命盘档案', '新增命盤檔案', 'New chart record', 'Nuevo registro de carta', '命式記録を作成', '새 명식 기록', 'สร้างระเบียนผังดวงใหม่'],
+  ['editor.create.subtitle', '填写出生信息，保存后同步到云端。', '填寫出生資訊，儲存後同步至雲端。', 'Enter the birth details; the record syncs to the cloud when saved.', 'Introduce los datos de nacimiento; el registro se sincroniza con la nube al guardarlo.', '出生情報を入力すると、保存時にクラウドへ同期されます。', '출생 정보를 입력하면 저장할 때 클라우드에 동기화됩니다.', 'กรอกข้อมูลการเกิด ระเบียนจะซิงค์ไปยังคลาวด์เมื่อบันทึก'],
+  ['editor.edit.title', '编辑命盘档案', '編輯命盤檔案', 'Edit chart record', 'Editar registro de carta', '命式記録を編集', '명식 기록 편집', 'แก้ไขระเบียนผังดวง'],
+  ['editor.edit.subtitle', '修改出生时间或时区后将重新排盘。', '修改出生時間或時區後將重新排盤。', 'Changing the birth time or time zone recalculates the chart.', 'Cambiar la hora o la zona horaria de nacimiento recalcula la carta.', '出生日時やタイムゾーンを変えると命式を再計算します。', '출생 시간이나 시간대를 바꾸면 명식을 다시 계산합니다.', 'การเปลี่ยนเวลาเกิดหรือเขตเวลาจะคำนวณผังดวงใหม่'],
+  ['editor.name', '姓名', '姓名', 'Name', 'Nombre', '名前', '이름', 'ชื่อ'],
+  ['editor.namePlaceholder', '姓名或档案名', '姓名或檔案名稱', 'Name or record title', 'Nombre o título del registro', '名前または記録名', '이름 또는 기록 제목', 'ชื่อหรือชื่อระเบียน'],
+  ['editor.gender', '性别', '性別', 'Gender', 'Género', '性別', '성별', 'เพศ'],
+  ['editor.category', '分类', '分類', 'Category', 'Categoría', 'カテゴリ', '분류', 'หมวดหมู่'],
+  ['editor.birthTime', '出生时间（公历）', '出生時間（國曆）', 'Birth time (solar calendar)', 'Hora de nacimiento (calendario solar)', '出生日時（新暦）', '출생 시간(양력)', 'เวลาเกิด (สุริยคติ)'],
+  ['editor.timezone', '时区', '時區', 'Time zone', 'Zona horaria', 'タイムゾーン', '시간대', 'เขตเวลา'],
+  ['editor.birthLocation', '出生地点', '出生地點', 'Birthplace', 'Lugar de nacimiento', '出生地', '출생지', 'สถานที่เกิด'],
+  ['editor.birthLocationPlaceholder', '城市、区县', '城市、區縣', 'City, district', 'Ciudad, distrito', '市区町村', '시, 구', 'เมือง เขต'],
+  ['editor.note', '备注', '備註', 'Note', 'Nota', 'メモ', '메모', 'บันทึก'],
+  ['editor.notePlaceholder', '仅自己可见的备注', '僅自己可見的備註', 'A private note', 'Una nota privada', '自分だけが見られるメモ', '나만 볼 수 있는 메모', 'บันทึกส่วนตัว'],
+  ['editor.cancel', '取消', '取消', 'Cancel', 'Cancelar', 'キャンセル', '취소', 'ยกเลิก'],
+  ['editor.save', '保存档案', '儲存檔案', 'Save record', 'Guardar registro', '記録を保存', '기록 저장', 'บันทึกระเบียน'],
+  ['editor.saving', '保存中…', '儲存中…', 'Saving…', 'Guardando…', '保存中…', '저장 중…', 'กำลังบันทึก…'],
+  ['editor.saveFailed', '未能保存，请检查输入或网络后重试', '未能儲存，請檢查輸入或網路後重試', 'Could not save. Check the fields or connection and try again.', 'No se pudo guardar. Revisa los campos o la conexión e inténtalo de nuevo.', '保存できませんでした。入力内容や接続を確認して再試行してください。', '저장하지 못했습니다. 입력 내용이나 연결을 확인하고 다시 시도하세요.', 'บันทึกไม่สำเร็จ โปรดตรวจสอบข้อมูลหรือการเชื่อมต่อแล้วลองอีกครั้ง'],
+  ['editor.discardConfirm', '放弃未保存的修改吗？', '要放棄未儲存的修改嗎？', 'Discard unsaved changes?', '¿Descartar los cambios sin guardar?', '保存していない変更を破棄しますか？', '저장하지 않은 변경 사항을 버릴까요?', 'ทิ้งการเปลี่ยนแปลงที่ยังไม่ได้บันทึกหรือไม่'],
+  ['editor.validation.nameRequired', '请输入姓名或档案名', '請輸入姓名或檔案名稱', 'Enter a name or record title.', 'Introduce un nombre o un título de registro.', '名前または記録名を入力してください。', '이름이나 기록 제목을 입력하세요.', 'โปรดกรอกชื่อหรือชื่อระเบียน'],
+  ['editor.validation.nameTooLong', '姓名不能超过 50 字', '姓名不能超過 50 字', 'The name cannot exceed 50 characters.', 'El nombre no puede superar los 50 caracteres.', '名前は50文字以内で入力してください。', '이름은 50자를 넘을 수 없습니다.', 'ชื่อยาวได้ไม่เกิน 50 ตัวอักษร'],
+  ['editor.validation.locationTooLong', '出生地点不能超过 200 字', '出生地點不能超過 200 字', 'The birthplace cannot exceed 200 characters.', 'El lugar de nacimiento no puede superar los 200 caracteres.', '出生地は200文字以内で入力してください。', '출생지는 200자를 넘을 수 없습니다.', 'สถานที่เกิดยาวได้ไม่เกิน 200 ตัวอักษร'],
+  ['editor.validation.categoryTooLong', '分类值无效', '分類值無效', 'The category is invalid.', 'La categoría no es válida.', 'カテゴリが無効です。', '분류가 올바르지 않습니다.', 'หมวดหมู่ไม่ถูกต้อง'],
+  ['editor.validation.noteTooLong', '备注不能超过 2000 字', '備註不能超過 2000 字', 'Notes cannot exceed 2000 characters.', 'Las notas no pueden superar los 2000 caracteres.', 'メモは2000文字以内で入力してください。', '메모는 2000자를 넘을 수 없습니다.', 'บันทึกยาวได้ไม่เกิน 2000 ตัวอักษร'],
+  ['editor.validation.timezoneInvalid', '请输入有效的 IANA 时区，例如 Asia/Shanghai', '請輸入有效的 IANA 時區，例如 Asia/Shanghai', 'Enter a valid IANA timezone, such as Asia/Shanghai.', 'Introduce una zona horaria IANA válida, como Asia/Shanghai.', '有効な IANA タイムゾーンを入力してください（例：Asia/Shanghai）。', '올바른 IANA 시간대를 입력하세요(예: Asia/Shanghai).', 'โปรดกรอกเขตเวลา IANA ที่ถูกต้อง เช่น Asia/Shanghai'],
+  ['editor.validation.birthInvalid', '出生时间无效，或该时间受夏令时跳时影响', '出生時間無效，或該時間受夏令時跳時影響', 'The birth time is invalid or falls in a daylight-saving gap.', 'La hora de nacimiento no es válida o cae en un salto del horario de verano.', '出生日時が無効か、夏時間の切り替えで存在しない時刻です。', '출생 시간이 올바르지 않거나 서머타임으로 건너뛴 시간입니다.', 'เวลาเกิดไม่ถูกต้อง หรือตรงกับช่วงที่ข้ามไปเพราะเวลาออมแสง'],
+  ['editor.validation.longitudeRequired', '使用真太阳时必须填写非零出生经度', '使用真太陽時必須填寫非零出生經度', 'True solar time requires a non-zero birth longitude.', 'El tiempo solar verdadero requiere una longitud de nacimiento distinta de cero.', '真太陽時を使うには 0 以外の出生地経度が必要です。', '진태양시를 쓰려면 0이 아닌 출생지 경도가 필요합니다.', 'การใช้เวลาสุริยะจริงต้องมีลองจิจูดที่เกิดที่ไม่ใช่ศูนย์'],
+];

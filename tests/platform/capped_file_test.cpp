@@ -1,0 +1,46 @@
+#include "platform/capped_file.h"
+
+#include "support/fake_service.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zuvo::platform {
+namespace {
+
+using Status = CappedFileRead::Status;
+
+TEST(CappedFileTest, ReadsAtMostOneBytePastTheCapAndRefusesWhatIsNotAFile) {
+  test::TempDir dir;
+  const auto path = dir.path() / "state.json";
+  EXPECT_EQ(read_file_capped(path, 8).status, Status::Missing);
+  EXPECT_EQ(read_file_capped(dir.path() / "no-folder" / "state.json", 8).status, Status::Missing);
+
+  struct Case {
+    std::string content;
+    std::string read;
+    bool over_cap;
+  };
+  const Case cases[] = {{"", "", false}, {"12345678", "12345678", false}, {"123456789abc", "123456789", true}};
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+    const auto got = read_file_capped(path, 8);
+    EXPECT_EQ(got.status, Status::Content);
+    EXPECT_EQ(got.bytes, c.read);
+    EXPECT_EQ(got.over_cap, c.over_cap);
+  }
+  // A file where a folder of the path should be reads as missing.
+  EXPECT_EQ(read_file_capped(path / "inner", 8).status, Status::Missing);
+
+  EXPECT_EQ(read_file_capped(dir.path(), 8).status, Status::Failed);
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(read_file_capped(fifo, 8).status, Status::Failed) << "answered at once, without a writer";
+}
+
+}  // namespace
+}  // namespace zuvo::platform
