@@ -1,5 +1,6 @@
 #include "messages/notification_commands.h"
 
+#include "account/session_request.h"
 #include "platform/worker_pool.h"
 #include "service/http_client.h"
 #include "service/json_readers.h"
@@ -157,15 +158,14 @@ Deferred<SourcePage> notification_source_page(const shell::AppHandle& app, std::
                                               const account::SessionSnapshot& snapshot, const std::string& language) {
   const auto segment = notification_segment(source);
   if (!segment) return code(kInvalidNotificationCursor);
-  auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request(app, HttpMethod::Get, std::string(kNotificationsPath) + std::string(*segment));
-  desktop_request(request, app);
-  request.bearer(snapshot.session.token).language(language).query("limit", std::to_string(limit));
-  if (last_id) request.query("lastId", std::to_string(*last_id));
-  request.body_cap(kPageCap);
-  return send_idempotent_get(*client, std::move(request), std::string(kListNetworkError))
-      .then([ticket = snapshot.ticket, source = std::string(source), last_id,
+  auto call = account::session_request(app, snapshot, HttpMethod::Get,
+                                       std::string(kNotificationsPath) + std::string(*segment), language);
+  if (!call) return std::move(call).take_error();
+  call->request.query("limit", std::to_string(limit));
+  if (last_id) call->request.query("lastId", std::to_string(*last_id));
+  call->request.body_cap(kPageCap);
+  return send_idempotent_get(call->client, std::move(call->request), std::string(kListNetworkError))
+      .then([ticket = call->snapshot.ticket, source = std::string(source), last_id,
              limit](Result<HttpResponse> response) -> Result<SourcePage> {
         if (!response) return std::move(response).take_error();
         if (auto failure = unauthorized_failure(*response, ticket)) return fail(std::move(*failure));
@@ -186,14 +186,12 @@ Result<NoReply> mutate_notification_read(const shell::AppHandle& app, std::optio
   if (!known) return code(kInvalidNotificationCategory);
   if (state.revision() != snapshot.revision) return code(kSessionChanged);
 
-  auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
-  if (!client) return std::move(client).take_error();
   std::string path = std::string(kNotificationsPath) + std::string(segment) + "/";
   path += id ? std::to_string(*id) + "/read" : std::string("read-all");
-  ApiRequest request(app, HttpMethod::Patch, path);
-  desktop_request(request, app);
-  request.bearer(snapshot.session.token).language(language).body_cap(kReplyCap);
-  auto response = send_once(*client, request, kReadNetworkError);
+  auto call = account::session_request(app, snapshot, HttpMethod::Patch, path, language);
+  if (!call) return std::move(call).take_error();
+  call->request.body_cap(kReplyCap);
+  auto response = send_once(call->client, call->request, kReadNetworkError);
   if (!response) return std::move(response).take_error();
 
   if (auto failure = unauthorized_failure(*response, snapshot.ticket)) return fail(std::move(*failure));
@@ -257,16 +255,11 @@ Deferred<DesktopNotificationPage> list_notifications_state(const shell::AppHandl
 Deferred<DesktopNotificationUnreadCounts> get_notification_unread_counts_state(const shell::AppHandle& app,
                                                                                account::AuthState& state,
                                                                                const std::optional<std::string>& locale) {
-  auto snapshot = account::stored_session_snapshot(state);
-  if (!snapshot) return std::move(snapshot).take_error();
-  const std::string language = normalized_locale(locale);
-  auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request(app, HttpMethod::Get, kCountsPath);
-  desktop_request(request, app);
-  request.bearer(snapshot->session.token).language(language).body_cap(kReplyCap);
-  return send_idempotent_get(*client, std::move(request), std::string(kCountsNetworkError))
-      .then([ticket = snapshot->ticket, revision = snapshot->revision,
+  auto call = account::session_request(app, state, HttpMethod::Get, kCountsPath, locale);
+  if (!call) return std::move(call).take_error();
+  call->request.body_cap(kReplyCap);
+  return send_idempotent_get(call->client, std::move(call->request), std::string(kCountsNetworkError))
+      .then([ticket = call->snapshot.ticket, revision = call->snapshot.revision,
              state = &state](Result<HttpResponse> response) -> Result<DesktopNotificationUnreadCounts> {
         if (!response) return std::move(response).take_error();
         if (auto failure = unauthorized_failure(*response, ticket)) return fail(std::move(*failure));

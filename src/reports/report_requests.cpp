@@ -1,6 +1,6 @@
 #include "reports/report_requests.h"
 
-#include "service/json_readers.h"
+#include "account/session_request.h"
 #include "service/reply.h"
 
 #include <memory>
@@ -23,24 +23,26 @@ ReplyRules rules_for(const ReportEndpoint& endpoint, const account::SessionSnaps
                     .needs_payload = !endpoint.invalid_code.empty()};
 }
 
+// The report's cap on a request prepared the common way.
+Result<ReportCall> finished_call(Result<account::PreparedRequest> prepared, ReportEndpoint endpoint) {
+  if (!prepared) return std::move(prepared).take_error();
+  prepared->request.body_cap(endpoint.cap);
+  return ReportCall{std::move(prepared->snapshot), std::move(prepared->client), std::move(prepared->request),
+                    std::move(endpoint)};
+}
+
 }  // namespace
 
 Result<ReportCall> report_call(const shell::AppHandle& app, account::AuthState& state, HttpMethod method,
                                ReportEndpoint endpoint, const std::optional<std::string>& locale) {
-  auto snapshot = account::stored_session_snapshot(state);
-  if (!snapshot) return std::move(snapshot).take_error();
-  return report_call(app, std::move(*snapshot), method, std::move(endpoint), locale);
+  auto prepared = account::session_request(app, state, method, endpoint.path, locale, endpoint.timeout);
+  return finished_call(std::move(prepared), std::move(endpoint));
 }
 
 Result<ReportCall> report_call(const shell::AppHandle& app, account::SessionSnapshot snapshot, HttpMethod method,
                                ReportEndpoint endpoint, const std::optional<std::string>& locale) {
-  const std::string language = normalized_locale(locale);
-  auto client = api_client_with_timeout(app, endpoint.timeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request(app, method, endpoint.path);
-  desktop_request(request, app);
-  request.bearer(snapshot.session.token).language(language).body_cap(endpoint.cap);
-  return ReportCall{std::move(snapshot), std::move(*client), std::move(request), std::move(endpoint)};
+  auto prepared = account::session_request(app, std::move(snapshot), method, endpoint.path, locale, endpoint.timeout);
+  return finished_call(std::move(prepared), std::move(endpoint));
 }
 
 Result<Json> post_report(ReportCall call, const Json& body) {

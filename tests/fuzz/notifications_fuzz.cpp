@@ -9,8 +9,9 @@
 #include "platform/json.h"
 #include "service/json_readers.h"
 
+#include "record_fuzz_checks.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,19 +21,16 @@ namespace {
 
 using namespace zuvo;
 using namespace zuvo::messages;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using namespace zuvo::fuzz;
 
 // Trimmed, LF only, no control character but TAB and LF, within the cap.
 void check_clean(const std::string& text, std::size_t cap) {
-  check(service::is_valid_utf8(text));
-  check(!text.empty() && service::code_point_count(text) <= cap);
-  check(service::trim_unicode_whitespace(text) == text);
+  require(service::is_valid_utf8(text));
+  require(!text.empty() && service::code_point_count(text) <= cap);
+  require(service::trim_unicode_whitespace(text) == text);
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = service::next_code_point(text, i);
-    check(c == U'\t' || c == U'\n' || !service::is_unicode_control(c));
+    require(c == U'\t' || c == U'\n' || !service::is_unicode_control(c));
   }
 }
 
@@ -42,24 +40,24 @@ void fuzz_cursor(std::uint8_t selector, std::string_view text) {
   const bool unread = selector & 0x80;
   auto cursor = Cursor::parse(std::string(text), category, unread);
   if (!cursor) {
-    check(cursor.error() == kInvalidNotificationCursor);
+    require(cursor.error() == kInvalidNotificationCursor);
     return;
   }
-  check(text.size() <= kMaxCursorBytes);
-  check(cursor->category == category && cursor->unread_only == unread);
+  require(text.size() <= kMaxCursorBytes);
+  require(cursor->category == category && cursor->unread_only == unread);
   for (const auto& [name, position] : cursor->positions) {
-    check(!position.last_id || (*position.last_id >= 1 && *position.last_id <= kMaxNotificationId));
+    require(!position.last_id || (*position.last_id >= 1 && *position.last_id <= kMaxNotificationId));
   }
   const std::string written = cursor->text();
   auto again = Cursor::parse(written, category, unread);
-  check(again.ok() && again->text() == written);
+  require(again.ok() && again->text() == written);
 }
 
 void fuzz_timestamp(std::string_view text) {
   auto normalized = normalized_timestamp(text);
   if (!normalized) return;
-  check(service::valid_utc_timestamp(*normalized));
-  check(normalized_timestamp(*normalized) == normalized);
+  require(service::valid_utc_timestamp(*normalized));
+  require(normalized_timestamp(*normalized) == normalized);
 }
 
 void fuzz_server_text(std::string_view bytes) {
@@ -69,7 +67,7 @@ void fuzz_server_text(std::string_view bytes) {
   if (auto parsed = platform::parse_json(bytes)) {
     if (auto text = notification_text(*parsed, {"a", "b"}, 200)) {
       const Json* field = service::json_field(*parsed, {"a", "b"});
-      check(field != nullptr);
+      require(field != nullptr);
       if (!field->is_number()) check_clean(*text, 200);
     }
   }
@@ -80,15 +78,15 @@ void fuzz_feedback_text(std::uint8_t selector, std::string_view text) {
   const std::size_t max = min + selector / 4;
   auto cleaned = feedback_text(text, min, max);
   if (!cleaned) {
-    check(cleaned.error() == kInvalidFeedbackText);
+    require(cleaned.error() == kInvalidFeedbackText);
     return;
   }
   const std::size_t chars = service::code_point_count(*cleaned);
-  check(chars >= min && chars <= max);
-  check(cleaned->find('\r') == std::string::npos);
+  require(chars >= min && chars <= max);
+  require(cleaned->find('\r') == std::string::npos);
   if (!cleaned->empty()) check_clean(*cleaned, max);
   auto again = feedback_text(*cleaned, min, max);
-  check(again.ok() && *again == *cleaned);
+  require(again.ok() && *again == *cleaned);
 }
 
 void fuzz_page(std::uint8_t selector, std::string_view text) {
@@ -98,19 +96,19 @@ void fuzz_page(std::uint8_t selector, std::string_view text) {
   const std::uint8_t limit = static_cast<std::uint8_t>(1 + selector % 50);
   auto page = parse_page(source, *parsed, limit, std::nullopt);
   if (!page) {
-    check(page.error() == kNotificationsInvalidResponse);
+    require(page.error() == kNotificationsInvalidResponse);
     return;
   }
-  check(page->items.size() <= limit);
+  require(page->items.size() <= limit);
   auto cursor = Cursor::parse(std::nullopt, std::string(source), false);
-  check(cursor.ok());
+  require(cursor.ok());
   std::vector<SourcePage> pages;
   pages.push_back(std::move(*page));
   auto merged = merge_pages(std::move(*cursor), std::move(pages), limit);
-  check(merged.ok());
+  require(merged.ok());
   for (const auto& item : merged->items) {
-    check(service::valid_utc_timestamp(item.created_at));
-    check(item.uuid == std::string(source) + ":" + item.id);
+    require(service::valid_utc_timestamp(item.created_at));
+    require(item.uuid == std::string(source) + ":" + item.id);
     (void)Json(item).dump();
   }
 }

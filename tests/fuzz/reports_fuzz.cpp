@@ -11,8 +11,9 @@
 #include "service/json_readers.h"
 #include "shell/args.h"
 
+#include "record_fuzz_checks.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,15 +21,7 @@ namespace {
 
 using namespace zuvo;
 using namespace zuvo::reports;
-
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
-bool trimmed_within(const std::optional<std::string>& text, std::size_t max_chars) {
-  return !text || (!text->empty() && service::code_point_count(*text) <= max_chars &&
-                   service::trim_unicode_whitespace(*text).size() == text->size());
-}
+using namespace zuvo::fuzz;
 
 void check_summary(const ChartReportSummary& s, bool bazi) {
   require(s.id >= 1 && s.bazi_id >= 0);
@@ -36,8 +29,8 @@ void check_summary(const ChartReportSummary& s, bool bazi) {
   require(s.status >= -1 && s.status <= (bazi ? 3 : 2));
   require(!s.report_index.empty() && service::code_point_count(s.report_index) <= (bazi ? 64u : 32u));
   require(!bazi || s.report_type != kLiuriAnalysis || s.bazi_id == 0);
-  require(trimmed_within(s.bazi_name, 120) && trimmed_within(s.title, 200));
-  require(trimmed_within(s.created_at, 128) && trimmed_within(s.estimated_end_time, 128));
+  require(optional_within(s.bazi_name, 120) && optional_within(s.title, 200));
+  require(optional_within(s.created_at, 128) && optional_within(s.estimated_end_time, 128));
   (void)Json(s).dump();
 }
 
@@ -53,7 +46,7 @@ void check_page(const ChartReportPage& page, bool bazi, std::uint32_t max_limit)
 void check_json(const Json& value) {
   const DesktopZiweiReportProgress progress = public_report_progress(value);
   require(progress.progress_percentage <= 100 && progress.status >= -1 && progress.status <= 2);
-  require(trimmed_within(progress.estimated_end_time, kReportTimeChars));
+  require(optional_within(progress.estimated_end_time, kReportTimeChars));
   (void)Json(progress).dump();
 
   if (auto summary = generate_report_summary(value)) require(summary->report_id >= 1);
@@ -80,7 +73,7 @@ void check_json(const Json& value) {
   check_page(bazi_page, true, kMaxBaziReportPageSize);
   check_page(ziwei_report_page(value, "ziwei_analysis", 1, 100), false, kMaxZiweiReportPageSize);
 
-  if (auto reading = ziwei_palace_reading_text(value)) require(trimmed_within(reading, 200'000));
+  if (auto reading = ziwei_palace_reading_text(value)) require(optional_within(reading, 200'000));
 
   // The page's request inputs, as the dispatcher would read them.
   BaziGenerateReportInput report;
