@@ -25,7 +25,9 @@ CappedFileRead read_file_capped(const std::filesystem::path& path, std::size_t m
   Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (file.fd < 0) {
     // ENOTDIR: a file stands where a folder of the path should be.
-    out.status = errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Failed;
+    const int error = errno;
+    out.status = error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Failed;
+    out.folder_is_file = error == ENOTDIR;
     return out;
   }
   struct stat info {};

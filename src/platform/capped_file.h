@@ -18,6 +18,9 @@ struct CappedFileRead {
   Status status = Status::Missing;
   std::string bytes;
   bool over_cap = false;  // the file holds more than the cap
+  // With Missing: a file stands where a folder of the path should be (ENOTDIR),
+  // for callers that must not take that for an absent file.
+  bool folder_is_file = false;
 };
 
 // Opens non-blocking and reads at most `max_bytes` + 1 bytes of a regular file.

@@ -300,6 +300,19 @@ class RecordReader {
   std::size_t depth_ = 0;
 };
 
+// The longitude's form in the file and in every reply: the shortest text that
+// reads back as the same double; nullopt when JSON has no form for it.
+std::optional<std::string> longitude_text(double degrees) {
+  if (!std::isfinite(degrees)) return std::nullopt;
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, degrees);
+  if (ec != std::errc()) return std::nullopt;
+  std::string text(buffer, end);
+  // "-0" would read back as the integer 0; the fraction keeps the sign.
+  if (degrees == 0.0 && std::signbit(degrees)) text += ".0";
+  return text;
+}
+
 // ---- file access --------------------------------------------------------------
 
 Error read_failed() {
@@ -388,7 +401,9 @@ void to_json(Json& j, const DesktopPreferences& p) {
   j[kKeys[kShowAnGan]] = p.qimen_show_an_gan;
   j[kKeys[kSolarCity]] = p.qimen_true_solar_city;
   j[kKeys[kSolarEnabled]] = p.qimen_true_solar_enabled;
-  j[kKeys[kSolarLongitude]] = p.qimen_true_solar_longitude ? Json(*p.qimen_true_solar_longitude) : Json(nullptr);
+  // Taken from the file's text, so that 180 stays an integer as it is stored.
+  const auto longitude = p.qimen_true_solar_longitude ? longitude_text(*p.qimen_true_solar_longitude) : std::nullopt;
+  j[kKeys[kSolarLongitude]] = longitude ? Json::parse(*longitude) : Json(nullptr);
   j[kKeys[kMutationCount]] = p.profile_birthday_mutation_count;
   j[kKeys[kMutationDate]] = p.profile_birthday_mutation_date;
   j[kKeys[kZiweiDayDivide]] = p.ziwei_day_divide;
@@ -437,14 +452,9 @@ std::optional<std::string> serialize_desktop_preferences(const DesktopPreference
   flag(kSolarEnabled, p.qimen_true_solar_enabled);
   key(kSolarLongitude);
   if (const auto& longitude = p.qimen_true_solar_longitude) {
-    if (!std::isfinite(*longitude)) return std::nullopt;  // JSON has no form for it
-    // Shortest text that reads back as the same double.
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *longitude);
-    if (ec != std::errc()) return std::nullopt;
-    out.append(buffer, end);
-    // "-0" would read back as the integer 0; the fraction keeps the sign.
-    if (*longitude == 0.0 && std::signbit(*longitude)) out += ".0";
+    const auto text = longitude_text(*longitude);
+    if (!text) return std::nullopt;
+    out += *text;
   } else {
     out += "null";
   }
@@ -514,6 +524,9 @@ Result<DesktopPreferences> read_desktop_preferences(const AppHandle& app) {
   const platform::CappedFileRead read = platform::read_file_capped(*path, kPreferencesMaxBytes);
   switch (read.status) {
     case platform::CappedFileRead::Status::Missing:
+      // Only an absent file or folder means "nothing stored yet"; a file in
+      // place of a folder hides whatever the user had.
+      if (read.folder_is_file) return read_failed();
       return DesktopPreferences{};
     case platform::CappedFileRead::Status::Failed:
       return read_failed();

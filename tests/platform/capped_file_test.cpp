@@ -18,7 +18,9 @@ TEST(CappedFileTest, ReadsAtMostOneBytePastTheCapAndRefusesWhatIsNotAFile) {
   test::TempDir dir;
   const auto path = dir.path() / "state.json";
   EXPECT_EQ(read_file_capped(path, 8).status, Status::Missing);
+  EXPECT_FALSE(read_file_capped(path, 8).folder_is_file);
   EXPECT_EQ(read_file_capped(dir.path() / "no-folder" / "state.json", 8).status, Status::Missing);
+  EXPECT_FALSE(read_file_capped(dir.path() / "no-folder" / "state.json", 8).folder_is_file);
 
   struct Case {
     std::string content;
@@ -34,7 +36,9 @@ TEST(CappedFileTest, ReadsAtMostOneBytePastTheCapAndRefusesWhatIsNotAFile) {
     EXPECT_EQ(got.over_cap, c.over_cap);
   }
   // A file where a folder of the path should be reads as missing.
-  EXPECT_EQ(read_file_capped(path / "inner", 8).status, Status::Missing);
+  const auto through_file = read_file_capped(path / "inner", 8);
+  EXPECT_EQ(through_file.status, Status::Missing);
+  EXPECT_TRUE(through_file.folder_is_file);
 
   EXPECT_EQ(read_file_capped(dir.path(), 8).status, Status::Failed);
   const auto fifo = dir.path() / "fifo";

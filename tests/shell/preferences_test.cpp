@@ -22,6 +22,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zuvo::shell {
@@ -167,6 +168,7 @@ TEST(PreferencesFormTest, NumbersAndTextsRoundTripByteForByte) {
     const auto text = serialize_desktop_preferences(p);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, custom_with("121.5", c.written));
+    EXPECT_EQ(Json(p).dump(), *text) << "the reply form is the file form";
     const auto back = parse_desktop_preferences(*text);
     ASSERT_TRUE(back.has_value()) << *text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(*back->qimen_true_solar_longitude),
@@ -435,7 +437,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadFailsEveryCommand) {
   const auto every_command = [&] {
     return std::vector<std::pair<const char*, Result<DesktopPreferences>>>{
         {"get", get_desktop_preferences(env_)},
-        {"coin", set_desktop_coin_code(env_, "USD")},
+        {"coin", set_desktop_coin_code(env_, "BTC")},
         {"tool", set_desktop_divination_tool(env_, "BAD")},
         {"ziwei", set_desktop_ziwei_day_divide(env_, "current")},
         {"bazi", set_desktop_bazi_preferences(env_, true, true, true, true, true, true)},
@@ -455,6 +457,14 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadFailsEveryCommand) {
          fs::create_directories(app_.config_dir);
          ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
        }},
+      // Not an absent folder: reading it as defaults would let a setter
+      // answer as if it had stored something.
+      {"a file in place of the folder",
+       [&] {
+         fs::create_directories(app_.config_dir.parent_path());
+         std::ofstream(app_.config_dir) << "not a folder";
+       }},
+      {"a file in place of the folder's parent", [&] { std::ofstream(root_ / "config") << "not a folder"; }},
   };
   for (const Case& c : cases) {
     fs::remove_all(root_ / "config");
@@ -467,6 +477,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadFailsEveryCommand) {
     const auto bad_date = record_desktop_profile_birthday_mutation(env_, "2025-3-1");
     ASSERT_FALSE(bad_date.ok());
     EXPECT_EQ(bad_date.error(), "INVALID_PREFERENCE_DATE") << c.label;
+    EXPECT_FALSE(fs::is_directory(app_.config_dir) && fs::is_regular_file(file())) << c.label << ": nothing written";
   }
 }
 
@@ -504,18 +515,6 @@ TEST_F(PreferencesTest, AFailedWriteKeepsTheOldFileAndAnswersTheError) {
   EXPECT_EQ(write_desktop_preferences(app_, oversized).error(), "PREFERENCES_WRITE_FAILED");
   EXPECT_EQ(stored(), std::string(kCustomText));
   EXPECT_EQ(config_entries(), std::vector<std::string>{"preferences.json"});
-}
-
-TEST_F(PreferencesTest, AFileInPlaceOfTheFolderReadsAsDefaultsButCannotBeWritten) {
-  fs::create_directories(app_.config_dir.parent_path());
-  std::ofstream(app_.config_dir) << "not a folder";
-  const auto read = get_desktop_preferences(env_);
-  ASSERT_TRUE(read.ok()) << read.error();
-  EXPECT_EQ(*read, DesktopPreferences{});
-  const auto set = set_desktop_coin_code(env_, "EUR");
-  ASSERT_FALSE(set.ok());
-  EXPECT_EQ(set.error(), "PREFERENCES_WRITE_FAILED");
-  EXPECT_TRUE(fs::is_regular_file(app_.config_dir));
 }
 
 TEST_F(PreferencesTest, WritesTheRecordAsGivenAndReadsItBackUnchanged) {
@@ -766,6 +765,21 @@ TEST_F(PreferencesTest, EveryCommandAnswersTheRecordInTheFileOrder) {
     const std::string expected = custom_with(c.from, c.to);
     EXPECT_EQ(reply.value.dump(), expected) << c.command;
     EXPECT_EQ(stored(), expected) << c.command;
+  }
+
+  // The reply writes the longitude exactly as the file does.
+  const std::pair<const char*, const char*> longitudes[] = {
+      {"180", "180"}, {"-120.0", "-120"}, {"120.5", "120.5"}, {"-0.0", "-0.0"}, {"1e-7", "1e-07"},
+  };
+  for (const auto& [sent, written] : longitudes) {
+    put(kCustomText);
+    const Reply reply = dispatch("set_desktop_qimen_preferences",
+                                 std::string(R"({"dingJuMethod":"zhirun","showAnGan":true,"trueSolarEnabled":true,)"
+                                             R"("trueSolarCity":"Taipei","trueSolarLongitude":)") +
+                                     sent + "}");
+    ASSERT_TRUE(reply.ok) << sent << ": " << reply.error();
+    EXPECT_EQ(reply.value.dump(), custom_with("121.5", written)) << sent;
+    EXPECT_EQ(stored(), custom_with("121.5", written)) << sent;
   }
 }
 
