@@ -1,13 +1,14 @@
 // The window's frame in a real browser: the built page in Debian's Chromium,
 // signed out in the plain browser preview and signed in through a scripted
 // host bridge that answers the frame's commands.
+import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
 import { SUPPORTED_LANGUAGES } from '../src/i18n/languages';
 import type { BridgeCall, BridgeRecord, BridgeScenario } from './bridge';
-import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
+import { ARTIFACTS, DIST, openSession, startBrowserHarness } from './harness';
 
 const en = DESKTOP_RESOURCES.en.desktop;
 const harness = startBrowserHarness();
@@ -46,6 +47,25 @@ const calls = (page: Page, cmd: string) =>
 const cardNames = (page: Page) => page.locator('.record-card strong').allTextContents();
 
 describe('the frame signed out in the browser preview', () => {
+  // Rules in a lazy module's sheet would be missing until that module loads.
+  it('ships and loads one style sheet, which already holds the rich-text rules', async () => {
+    expect(readdirSync(join(DIST, 'assets')).filter((file) => file.endsWith('.css'))).toHaveLength(1);
+    const { page } = await openFrame();
+    const shown = await page.evaluate(() => {
+      const text = document.createElement('div');
+      text.className = 'safe-rich-text';
+      const quote = text.appendChild(document.createElement('blockquote'));
+      const wrap = text.appendChild(document.createElement('div'));
+      wrap.className = 'safe-rich-table-wrap';
+      document.body.append(text);
+      const style = (element: Element) => getComputedStyle(element);
+      const values = [style(quote).whiteSpace, style(text).overflowWrap, style(wrap).overflowX, style(wrap).breakInside];
+      text.remove();
+      return { sheets: [...document.styleSheets].filter((sheet) => sheet.href).length, values };
+    });
+    expect(shown).toEqual({ sheets: 1, values: ['pre-wrap', 'anywhere', 'auto', 'avoid'] });
+  });
+
   it('shows no user data, reaches every view from the rail and says which are not available yet', async () => {
     const { page, problems } = await openFrame();
     expect(await page.locator('.titlebar-context').textContent()).toBe(en['app.browserPreview']);

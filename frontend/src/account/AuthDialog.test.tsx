@@ -277,6 +277,8 @@ describe('the code form', () => {
       ['an unknown method code, verbatim', 'INVALID_LOGIN_METHOD', 'INVALID_LOGIN_METHOD'],
       ['a known code with a detail, verbatim', 'INVALID_PHONE: 8 digits', 'INVALID_PHONE: 8 digits'],
       ['server markup, as text', '<b>busy</b>', '<b>busy</b>'],
+      ['a number, as its text', 429, '429'],
+      ['an object whose text is server text', { toString: () => 'quota reached' }, 'quota reached'],
     ];
 
     it.each(cases)('when sending: %s', async (_case, failure, shown) => {
@@ -299,12 +301,16 @@ describe('the code form', () => {
       expect(submitButton()?.textContent).toBe(t('auth.form.signIn'));
     });
 
-    it.each([
-      ['sending', 'auth.form.sendFailed'],
-      ['signing in', 'auth.form.loginFailed'],
-    ])('with its fallback when %s fails without text', async (operation, fallback) => {
-      vi.mocked(sendLoginCode).mockRejectedValue('');
-      vi.mocked(loginWithCode).mockRejectedValue('');
+    // A blank message would show an empty alert, reporting the failure as nothing.
+    it.each<[string, string, unknown]>([
+      ['sending', 'auth.form.sendFailed', ''],
+      ['signing in', 'auth.form.loginFailed', ''],
+      ['sending', 'auth.form.sendFailed', ' \n\t'],
+      ['signing in', 'auth.form.loginFailed', new Error('  ')],
+      ['signing in', 'auth.form.loginFailed', undefined],
+    ])('with its fallback when %s fails without text (%j)', async (operation, fallback, failure) => {
+      vi.mocked(sendLoginCode).mockRejectedValue(failure);
+      vi.mocked(loginWithCode).mockRejectedValue(failure);
       await open();
       await fillPhoneForm();
       if (operation === 'sending') await click(sendButton());

@@ -40,7 +40,6 @@ import type {
   QrPhase,
   SessionSummary,
 } from './authTypes';
-import './authDialog.css';
 
 export type { AuthDialogProps } from './authTypes';
 

@@ -29,7 +29,15 @@ describe('the message of a failed code-form request', () => {
     ['a host sentence', '登录暂不可用（503）', { text: '登录暂不可用（503）' }],
     ['an empty text', '', { key: 'fallback' }],
     ['a blank text', '  ', { key: 'fallback' }],
+    ['a text of line breaks and tabs', '\n\t\r\n', { key: 'fallback' }],
+    ['an error object with a blank message', new Error(' \n'), { key: 'fallback' }],
     ['a failure without text', undefined, { key: 'fallback' }],
+    ['a null failure', null, { key: 'fallback' }],
+    ['a number, as its text', 503, { text: '503' }],
+    ['false, as its text', false, { text: 'false' }],
+    ['a plain object, as its text', { code: 'X' }, { text: '[object Object]' }],
+    ['an object whose text is a known code', { toString: () => 'INVALID_EMAIL' }, { key: 'auth.form.invalidEmail' }],
+    ['a value that cannot become text', Object.create(null), { key: 'fallback' }],
     ['a name inherited by every object', 'toString', { text: 'toString' }],
   ])('is %s', (_case, failure, expected) => {
     expect(formMessageFor(failure, 'fallback')).toEqual(expected);

@@ -63,13 +63,25 @@ const ERROR_KEYS: Readonly<Record<string, string>> = {
   LOGIN_NETWORK_ERROR: 'auth.form.networkError',
 };
 
+// A rejection may carry any value; anything but null and undefined is shown as
+// its text. A value that cannot be turned into text has nothing to show.
+function failureText(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  if (failure === null || failure === undefined) return '';
+  try {
+    return String(failure);
+  } catch {
+    return '';
+  }
+}
+
 /**
  * The form's message for a failure: known codes by equality only (a code with
  * ":detail" is server text), other text as it stands, the fallback key when
  * there is nothing to read.
  */
 export function formMessageFor(failure: unknown, fallbackKey: string): FormMessage {
-  const text = failure instanceof Error ? failure.message : typeof failure === 'string' ? failure : '';
+  const text = failureText(failure);
   const key = Object.hasOwn(ERROR_KEYS, text) ? ERROR_KEYS[text] : undefined;
   if (key) return { key };
   // A blank text would show an empty alert.

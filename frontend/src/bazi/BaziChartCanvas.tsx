@@ -9,7 +9,6 @@ import { Icon } from '../shared/Icon';
 import { exportElementToPng } from '../shared/imageExport';
 import { clearPrintView, printView } from '../shared/print';
 import { isPrintShortcut } from '../shared/usePrintShortcut';
-import './bazi.css';
 import {
   birthHourSlot,
   cellInspection,

@@ -17,7 +17,6 @@ import {
   type CategoryFilter,
 } from './messageModel';
 import { useMessageInbox } from './useMessageInbox';
-import './messages.css';
 
 export interface MessageWorkspaceProps {
   hasSession: boolean;

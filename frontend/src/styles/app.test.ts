@@ -1,5 +1,5 @@
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
 import { beforeEach, describe, expect, it } from 'vitest';
 
 // The sheet is read as text and its rules are matched against small DOM
@@ -498,5 +498,40 @@ describe('font stacks', () => {
       expect(stack.at(-1)).toBe(generic);
     }
     expect(declared('font-family')).toBe('var(--sans)');
+  });
+});
+
+describe('one sheet', () => {
+  // A sheet imported by a lazy module arrives only with that module, so its
+  // rules would be missing from the first paint and from any view that does
+  // not load it.
+  const SRC = join(import.meta.dirname, '..');
+  const files = readdirSync(SRC, { recursive: true, encoding: 'utf8' }).map((file) => relative(SRC, join(SRC, file)).split('\\').join('/'));
+
+  it('is the only style sheet and only the entry imports it', () => {
+    expect(files.filter((file) => file.endsWith('.css'))).toEqual(['styles/app.css']);
+    const importers = files
+      .filter((file) => /\.(ts|tsx)$/.test(file) && !/\.test\.tsx?$/.test(file))
+      .filter((file) => /^\s*import\s[^;]*?\.css['"]/m.test(readFileSync(join(SRC, file), 'utf8')));
+    expect(importers).toEqual(['main.tsx']);
+  });
+
+  const screenValues = (element: Element, property: string) =>
+    RULES.filter((rule) => !rule.context.length && matches(element, rule)).flatMap((rule) =>
+      rule.declarations.filter((d) => d.property === property).map((d) => d.value),
+    );
+
+  // element, property, value on screen
+  it.each([
+    ['blockquote', 'white-space', 'pre-wrap'],
+    ['p', 'overflow-wrap', 'anywhere'],
+    ['.safe-rich-table-wrap', 'overflow-x', 'auto'],
+    ['.safe-rich-table-wrap', 'break-inside', 'avoid'],
+  ])('presents rich text: %s has %s %s', (selector, property, value) => {
+    document.body.replaceChildren(build(['div.safe-rich-text', ['blockquote'], ['p'], ['div.safe-rich-table-wrap', 'table']]));
+    const found = $(`.safe-rich-text ${selector}`);
+    // overflow-wrap inherits, so the container may carry it.
+    const carriers = property === 'overflow-wrap' ? [found, $('.safe-rich-text')] : [found];
+    expect(carriers.flatMap((element) => screenValues(element, property))).toContain(value);
   });
 });
