@@ -39,11 +39,6 @@ class ManagedStates {
     throw std::logic_error("a command asked for a state that is not managed");
   }
 
-  template <class T>
-  bool has() const {
-    return find(key<T>()) != nullptr;
-  }
-
  private:
   template <class T>
   static const void* key() {
