@@ -177,10 +177,15 @@ class PendingReply {
   void send(shell::Reply reply) {
     if (sent_) return;
     sent_ = true;
-    Json envelope = Json::object();
-    envelope["ok"] = reply.ok;
-    envelope[reply.ok ? "value" : "error"] = std::move(reply.value);
-    auto text = std::make_shared<std::string>(envelope.dump(-1, ' ', false, Json::error_handler_t::replace));
+    std::shared_ptr<std::string> text;
+    if (reply.ok) {
+      text = std::make_shared<std::string>("{\"ok\":true,\"value\":" + reply.value_text() + "}");
+    } else {
+      Json envelope = Json::object();
+      envelope["ok"] = false;
+      envelope["error"] = std::move(reply.value);
+      text = std::make_shared<std::string>(envelope.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
     WebKitScriptMessageReply* target = webkit_script_message_reply_ref(reply_);
     JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
     platform::post_to_main([target, context, text] {

@@ -9,6 +9,7 @@
 #include "shell/dispatcher.h"
 #include "shell/result.h"
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -115,6 +116,26 @@ Json reply_json(T&& value) {
   }
 }
 
+// A reply record may have a written form of its own (found by lookup in its
+// namespace): `std::optional<std::string> reply_text(const T&)`.
+template <class V>
+concept HasReplyText = requires(const V& v) {
+  { reply_text(v) } -> std::same_as<std::optional<std::string>>;
+};
+
+template <class T>
+Reply success_reply(T&& value) {
+  using V = std::decay_t<T>;
+  if constexpr (HasReplyText<V>) {
+    auto text = reply_text(std::as_const(value));
+    Reply reply = Reply::success(reply_json(std::forward<T>(value)));
+    if (text) reply.text = std::move(*text);
+    return reply;
+  } else {
+    return Reply::success(reply_json(std::forward<T>(value)));
+  }
+}
+
 }  // namespace detail
 
 template <auto Fn, class... Args>
@@ -139,7 +160,7 @@ void run_command(const CommandEnv& env, Invocation& inv) {
       std::move(later).on_result([respond, name = inv.name](auto result) {
         Reply reply;
         try {
-          reply = result.ok() ? Reply::success(detail::reply_json(std::move(result).value()))
+          reply = result.ok() ? detail::success_reply(std::move(result).value())
                               : Reply::failure(result.error());
         } catch (const std::exception& ex) {
           reply = Reply::failure("command " + name + " failed unexpectedly: " + ex.what());
@@ -153,7 +174,7 @@ void run_command(const CommandEnv& env, Invocation& inv) {
     Reply reply;
     try {
       auto result = std::apply([&](auto&... v) { return Fn(env, std::move(v)...); }, values);
-      reply = result.ok() ? Reply::success(detail::reply_json(std::move(result).value()))
+      reply = result.ok() ? detail::success_reply(std::move(result).value())
                           : Reply::failure(result.error());
     } catch (const std::exception& ex) {
       // A command that throws is a defect; the page still gets one answer.

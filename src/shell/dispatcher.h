@@ -24,10 +24,17 @@ enum class CommandMode { Sync, Async };
 struct Reply {
   bool ok = false;
   Json value;  // the reply, or a JSON string holding the error
+  // The reply already written as JSON text, sent as it stands when not empty:
+  // a record that has a file form answers in that form, numbers included.
+  std::string text;
 
-  static Reply success(Json v) { return Reply{true, std::move(v)}; }
-  static Reply failure(std::string text) { return Reply{false, Json(std::move(text))}; }
+  static Reply success(Json v) { return Reply{true, std::move(v), {}}; }
+  static Reply failure(std::string text) { return Reply{false, Json(std::move(text)), {}}; }
   const std::string& error() const { return value.get_ref<const std::string&>(); }
+  // A successful reply's JSON text as the page receives it.
+  std::string value_text() const {
+    return text.empty() ? value.dump(-1, ' ', false, Json::error_handler_t::replace) : text;
+  }
 };
 
 using RawBytes = std::vector<std::uint8_t>;

@@ -78,6 +78,12 @@ bool is_valid_longitude(double degrees);
 // not valid UTF-8.
 std::optional<std::string> serialize_desktop_preferences(const DesktopPreferences& prefs);
 
+// The commands answer the record in the file's own form, so a longitude
+// reads back as the same text the file holds.
+inline std::optional<std::string> reply_text(const DesktopPreferences& prefs) {
+  return serialize_desktop_preferences(prefs);
+}
+
 // The strict reading of file content, before clean-up: nullopt for anything
 // that is not exactly a record (wrong types, a known key twice, a required
 // key missing, surrounding bytes other than JSON white space).

@@ -763,13 +763,20 @@ TEST_F(PreferencesTest, EveryCommandAnswersTheRecordInTheFileOrder) {
     const Reply reply = dispatch(c.command, c.args);
     ASSERT_TRUE(reply.ok) << c.command << ": " << reply.error();
     const std::string expected = custom_with(c.from, c.to);
-    EXPECT_EQ(reply.value.dump(), expected) << c.command;
+    EXPECT_EQ(reply.value_text(), expected) << c.command;
     EXPECT_EQ(stored(), expected) << c.command;
   }
 
   // The reply writes the longitude exactly as the file does.
   const std::pair<const char*, const char*> longitudes[] = {
-      {"180", "180"}, {"-120.0", "-120"}, {"120.5", "120.5"}, {"-0.0", "-0.0"}, {"1e-7", "1e-07"},
+      {"180", "180"},
+      {"-120.0", "-120"},
+      {"120.5", "120.5"},
+      {"-0.0", "-0.0"},
+      {"1e-7", "1e-07"},
+      {"0.0001", "1e-04"},
+      // The JSON library's own formatter writes one digit more for this one.
+      {"-29.844402343320098", "-29.8444023433201"},
   };
   for (const auto& [sent, written] : longitudes) {
     put(kCustomText);
@@ -778,7 +785,7 @@ TEST_F(PreferencesTest, EveryCommandAnswersTheRecordInTheFileOrder) {
                                              R"("trueSolarCity":"Taipei","trueSolarLongitude":)") +
                                      sent + "}");
     ASSERT_TRUE(reply.ok) << sent << ": " << reply.error();
-    EXPECT_EQ(reply.value.dump(), custom_with("121.5", written)) << sent;
+    EXPECT_EQ(reply.value_text(), custom_with("121.5", written)) << sent;
     EXPECT_EQ(stored(), custom_with("121.5", written)) << sent;
   }
 }

@@ -36,7 +36,7 @@ std::string seen_by_page(Deferred<T> later) {
 
 // A dispatched reply as the page sees it.
 inline std::string seen_by_page(const shell::Reply& reply) {
-  return reply.ok ? reply.value.dump() : reply.error();
+  return reply.ok ? reply.value_text() : reply.error();
 }
 
 // Dispatches commands by name as the bridge does and waits for the answer.
