@@ -27,3 +27,21 @@ if(ZUVO_BUILD_TESTS)
   target_compile_options(zuvo-bench-bare-webview PRIVATE ${ZUVO_WARNINGS})
   target_link_libraries(zuvo-bench-bare-webview PRIVATE PkgConfig::GTK)
 endif()
+
+# The GStreamer element that plays zuvo-media lesson videos in WebKit's web
+# process: built beside the executable and installed with it.
+pkg_check_modules(GST REQUIRED IMPORTED_TARGET gstreamer-base-1.0 gio-unix-2.0)
+include(GNUInstallDirs)
+# Found at run time from the executable's folder: the package's prefix is not the build's.
+set(ZUVO_GST_PLUGIN_INSTALL_DIR "../${CMAKE_INSTALL_LIBDIR}/zuvo-desktop/gstreamer-1.0")
+add_library(gstzuvomedia MODULE ${CMAKE_SOURCE_DIR}/src/desktop/gst/zuvo_media_src.cpp)
+target_compile_options(gstzuvomedia PRIVATE ${ZUVO_WARNINGS})
+target_link_libraries(gstzuvomedia PRIVATE PkgConfig::GST)
+set_target_properties(gstzuvomedia PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/gstreamer-1.0)
+install(TARGETS gstzuvomedia LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zuvo-desktop/gstreamer-1.0)
+foreach(app zuvo-desktop zuvo-desktop-test)
+  if(TARGET ${app})
+    target_compile_definitions(${app} PRIVATE "ZUVO_GST_PLUGIN_INSTALL_DIR=\"${ZUVO_GST_PLUGIN_INSTALL_DIR}\"")
+    add_dependencies(${app} gstzuvomedia)
+  endif()
+endforeach()

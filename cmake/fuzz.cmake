@@ -15,6 +15,19 @@ function(zuvo_fuzz_target name)
   target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
 endfunction()
 
+# The image checks and the pipeline's URL helpers they stand on (libcurl).
+set(ZUVO_FUZZ_IMAGE_CHECK_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/service/image_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/http_client.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/installation_id.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/atomic_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/capped_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/worker_pool.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/base64.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
 zuvo_fuzz_target(args_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/args_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
@@ -95,12 +108,31 @@ zuvo_fuzz_target(tool_records_fuzz
   ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
 
+# The lucky-number, marriage, partnership and naming projections, their page
+# reading and the chart reader of the matched persons.
+zuvo_fuzz_target(person_records_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/person_records_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/haoma_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/hehun_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/hehuo_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/qiming_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
 # The chart report readers: progress, mappers, lists and page rule, the
-# request inputs and their date, index and palace rules.
+# request inputs and their date, index and palace rules; the report chat's
+# inputs and its session, message and quota readers.
 zuvo_fuzz_target(reports_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/reports_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/bazi_report_input.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/chart_reports.cpp
+  ${CMAKE_SOURCE_DIR}/src/reports/report_chat.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/report_replies.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/ziwei_report_input.cpp
   ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
@@ -125,15 +157,77 @@ zuvo_fuzz_target(account_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/account_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/account/account_points_page.cpp
   ${CMAKE_SOURCE_DIR}/src/account/account_profile_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/image_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/http_client.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/installation_id.cpp
   ${CMAKE_SOURCE_DIR}/src/service/reply.cpp
+  ${ZUVO_FUZZ_IMAGE_CHECK_SOURCES})
+target_link_libraries(account_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
+
+# The strict reader of "daily-hexagram.json", its normalisation and the
+# daily analysis reading.
+zuvo_fuzz_target(daily_hexagram_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/daily_hexagram_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/daily_hexagram.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/hexagram_text.cpp
   ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/atomic_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/capped_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/worker_pool.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/base64.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
-target_link_libraries(account_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
+
+# The hexagram picture checks (declared type against the bytes, size, data
+# URL) and the content projection (the image checks use the pipeline's URL
+# helpers, built on libcurl).
+zuvo_fuzz_target(hexagram_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/hexagram_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/hexagram_content.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/hexagram_text.cpp
+  ${ZUVO_FUZZ_IMAGE_CHECK_SOURCES})
+target_link_libraries(hexagram_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
+
+# The palm and face reading projection, its page and the list filters and note.
+zuvo_fuzz_target(biometric_records_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/biometric_records_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/biometric_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
+# The image kind, its data URL and the allow-list of the stored photos (the
+# URL checks use libcurl's URL API through the pipeline's helpers).
+zuvo_fuzz_target(biometric_images_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/biometric_images_fuzz.cpp
+  ${ZUVO_FUZZ_IMAGE_CHECK_SOURCES})
+target_link_libraries(biometric_images_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
+
+# The lesson scheme's request reading (URI, lesson id, query, Range) and its replies.
+zuvo_fuzz_target(lesson_media_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/lesson_media_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/academy/media_request.cpp)
+
+# The report replies on saved tool and divination records: the four status
+# rules of a request, the life K-line mapper (with the tool hub's report-field
+# rule through the report links), the palm and face progress and the record
+# searches of the reads.
+zuvo_fuzz_target(tool_reports_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/tool_reports_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/reports/tool_report_replies.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/report_links.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/biometric_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/dream_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/haoma_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/hehun_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/hehuo_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/qiming_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/qimen_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/divination/record_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)

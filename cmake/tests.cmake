@@ -61,7 +61,9 @@ if(NOT ZUVO_SANITIZE)
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
   # window has the focus: they run alone, with no other window appearing.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar)\\.test\\.mjs$")
+  # The hexagram and lesson video tests serve the test build's service port:
+  # they run with the sign-in tests below, one file at a time.
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|hexagram|lesson_video)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
@@ -72,14 +74,24 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME desktop_signin_e2e
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test --test-concurrency=1
       ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/frame_keyring.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/messages_keyring.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/messages_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/inspector_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/archive_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/hexagram.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/lesson_video.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/divination_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/calendar_keyring.mjs)
   # The avatar's open dialog, signed in from the test keyring: alone, like the
   # other dialog tests, which also keeps it off the sign-in tests' port.
   add_test(NAME desktop_avatar_dialog_e2e
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
       ${CMAKE_SOURCE_DIR}/tests/e2e/account_avatar.test.mjs)
-  set_tests_properties(desktop_dialogs_e2e desktop_avatar_dialog_e2e PROPERTIES RUN_SERIAL TRUE)
-  set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e desktop_avatar_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
+  # The palm photo's open dialog, the same way.
+  add_test(NAME desktop_biometric_dialog_e2e
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+      ${CMAKE_SOURCE_DIR}/tests/e2e/biometric_upload.test.mjs)
+  set_tests_properties(desktop_dialogs_e2e desktop_avatar_dialog_e2e desktop_biometric_dialog_e2e PROPERTIES RUN_SERIAL TRUE)
+  set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e desktop_avatar_dialog_e2e
+    desktop_biometric_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN}")
 endif()
 

@@ -1,9 +1,10 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { chinaRegionsPlugin } from './scripts/chinaRegions.mjs';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), chinaRegionsPlugin()],
   base: '/',
   server: { port: 1430, strictPort: true },
   build: {

@@ -20,7 +20,8 @@ cmake --build build
 echo "== release build (what distributions build; -O3 warnings differ)"
 configure build-release -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release
-(cd build-release && ctest -L unit -j "$jobs" --output-on-failure --quiet)
+# The Debian package is made from this build, the one that is shipped.
+(cd build-release && ctest -L 'unit|package' -j "$jobs" --output-on-failure --quiet)
 
 echo "== unit tests under sanitizers"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON
@@ -31,7 +32,7 @@ cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
 echo "== fuzzing the readers of outside input"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz
-for target in args envelope readers bazi_record almanac calendar_replies divination_records url tool_records reports notifications account; do
+for target in args envelope readers bazi_record almanac calendar_replies divination_records url tool_records person_records reports notifications account daily_hexagram hexagram biometric_records biometric_images lesson_media tool_reports; do
   seeds=tests/fuzz/corpus_${target}
   [ "$target" = args ] && seeds=tests/fuzz/corpus
   corpus=$(mktemp -d)

@@ -2,6 +2,7 @@
 #include "academy/lesson_media.h"
 #include "platform/config_dir.h"
 #include "desktop/gtk_shell.h"
+#include "desktop/media_player.h"
 #include "platform/worker_pool.h"
 #include "shell/assets.h"
 #include "shell/command_env.h"
@@ -9,6 +10,10 @@
 #include "shell/context.h"
 #include "shell/dispatcher.h"
 #include "shell/startup.h"
+
+#ifdef ZUVO_TEST_BUILD
+#include <glib.h>
+#endif
 
 namespace {
 
@@ -18,17 +23,34 @@ class SharedPool final : public zuvo::shell::TaskRunner {
   void spawn(std::function<void()> task) override { zuvo::platform::shared_worker_pool().spawn(std::move(task)); }
 };
 
+zuvo::shell::AppHandle application_handle() {
+  using namespace zuvo;
+#ifdef ZUVO_TEST_BUILD
+  // The test build's loopback service also stands in for the documentation host.
+  shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin),
+                          {}, {std::string(config::kTestApiHost)}, std::string(config::kApiOrigin)};
+  // Lesson videos: the documentation host mapped onto a loopback TLS server with its own CA.
+  if (const char* mapping = g_getenv("ZUVO_TEST_DOCS_CONNECT_TO")) handle.connect_to.emplace_back(mapping);
+  if (const char* ca = g_getenv("ZUVO_TEST_CA_FILE")) handle.ca_file = ca;
+  return handle;
+#else
+  return shell::AppHandle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin), {}};
+#endif
+}
+
 int run() {
   using namespace zuvo;
   desktop::Shell builder;                                                                  // 1
-  builder.register_async_scheme(std::string(config::kMediaScheme), academy::handle_lesson_media_request);  // 2
-  static shell::ManagedStates states;                                                            // 3
-  shell::manage_application_states(states);
+  static shell::ManagedStates states;
+  static const shell::AppHandle handle = application_handle();
+  static SharedPool pool;
+  // The handler reads the session from `states` per request, after step 3 has filled them.
+  builder.register_async_scheme(std::string(config::kMediaScheme),
+                                academy::lesson_media_handler(handle, states, pool));    // 2
+  shell::manage_application_states(states);                                                      // 3
   builder.install_dialogs();                                                                     // 4
   builder.install_url_opener();                                                                  // 5
-  static const shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin), {}};
   static const shell::CommandEnv env{handle, states, builder.platform()};
-  static SharedPool pool;
   static shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
   builder.set_invoke_handler(&dispatcher);                                                       // 6
   const shell::ApplicationContext context = shell::build_context_on_thread(
@@ -38,4 +60,8 @@ int run() {
 
 }  // namespace
 
-int main() { return run(); }
+int main() {
+  // The web process inherits the media player's environment: set it before any thread runs.
+  zuvo::desktop::prepare_media_player(zuvo::config::kMediaScheme);
+  return run();
+}

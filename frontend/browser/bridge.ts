@@ -12,6 +12,7 @@ export interface BridgeRecord {
   birthTimezone?: string;
   birthLocation?: string;
   isDefault?: boolean;
+  serverId?: number | null;
   tags?: string[];
   updatedAt?: string | null;
 }
@@ -24,6 +25,8 @@ export interface BridgeScenario {
   apiHealth?: { reachable: boolean; statusCode: number | null; latencyMs: number };
   /** Command name → the error text it fails with. */
   failures?: Record<string, string>;
+  /** Prediction notes on the service, any chart; newest first. */
+  notes?: Record<string, unknown>[];
 }
 
 export interface BridgeCall {
@@ -53,7 +56,7 @@ export function installBridge(scenario: BridgeScenario): void {
     isUnknownTime: false,
     name: record.name,
     note: null,
-    serverId: null,
+    serverId: record.serverId ?? null,
     solarTime: null,
     tags: record.tags ?? [],
     updatedAt: record.updatedAt ?? null,
@@ -102,6 +105,16 @@ export function installBridge(scenario: BridgeScenario): void {
         case 'delete_bazi_record':
           state.records = state.records.filter((record) => record.id !== args.id);
           return later(null);
+        case 'list_bazi_prediction_notes': {
+          const items = (state.notes ?? []).filter((note) => note.baziId === args.baziId);
+          return later({ hasMore: false, items, lastId: null, limit: 20, total: items.length });
+        }
+        case 'create_bazi_prediction_note': {
+          const notes = (state.notes ??= []);
+          const note = { createdAt: null, updatedAt: null, dayun: null, liunian: null, liuyue: null, liuri: null, feedbackContent: null, feedbackJudgment: null, ...(args.input as Record<string, unknown>), id: 1000 + notes.length };
+          notes.unshift(note);
+          return later(note);
+        }
         case 'check_api_health':
           return later(state.apiHealth ?? { reachable: true, statusCode: 200, latencyMs: 12 });
         case 'get_notification_unread_counts':

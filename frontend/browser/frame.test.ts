@@ -13,7 +13,7 @@ import { ARTIFACTS, DIST, openSession, startBrowserHarness } from './harness';
 const en = DESKTOP_RESOURCES.en.desktop;
 const harness = startBrowserHarness();
 
-const UNBUILT = ['divination', 'calendar', 'lingji', 'reports', 'academy', 'settings'] as const;
+const UNBUILT = ['lingji', 'reports', 'academy', 'settings'] as const;
 
 /** 45 records, newest first; every third one a "friend". */
 function manyRecords(): BridgeRecord[] {
@@ -97,9 +97,9 @@ describe('the frame signed out in the browser preview', () => {
   it('follows Ctrl shortcuts, asks for the desktop app on the API button and opens sign-in for a new record', async () => {
     const { page, problems } = await openFrame();
     await page.keyboard.press('Control+3');
-    await page.locator('.module-landing[data-module=calendar]').waitFor();
+    await page.locator('.calendar-workspace').waitFor();
     await page.keyboard.press('Meta+1');
-    expect(await page.locator('.module-landing').count()).toBe(1);
+    expect(await page.locator('.calendar-workspace').count()).toBe(1);
     await page.keyboard.press('Control+k');
     await page.locator('.record-sidebar').waitFor();
     await page.waitForFunction(() => document.activeElement?.getAttribute('type') === 'search');

@@ -1,5 +1,7 @@
 #include "desktop/gtk_shell.h"
 
+#include "desktop/media_player.h"
+
 #include "platform/base64.h"
 #include "platform/config_dir.h"
 #include "platform/json.h"
@@ -7,6 +9,7 @@
 #include "platform/worker_pool.h"
 #include "shell/assets.h"
 #include "shell/config.h"
+#include "shell/page_json.h"
 #include "shell/startup.h"
 
 #include <gtk/gtk.h>
@@ -87,6 +90,14 @@ void finish_scheme_request(WebKitURISchemeRequest* request, const shell::SchemeR
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
   if (!answer.content_type.empty()) {
     webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  } else {
+    // A handler that lists its own headers names the type among them; WebKit takes the MIME type from here.
+    for (const auto& [name, value] : answer.headers) {
+      if (g_ascii_strcasecmp(name.c_str(), "content-type") == 0) {
+        webkit_uri_scheme_response_set_content_type(response, value.c_str());
+        break;
+      }
+    }
   }
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (!answer.content_type.empty()) soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
@@ -220,7 +231,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     g_free(raw);
   }
   std::optional<Json> parsed;
-  if (!text.empty() && text.size() <= kMaxBridgeMessageBytes) parsed = platform::parse_json(text);
+  if (!text.empty() && text.size() <= kMaxBridgeMessageBytes) parsed = shell::parse_page_json(text);
   if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
     reply_now(reply, context, shell::Reply::failure("malformed bridge message"));
     return TRUE;
@@ -420,9 +431,16 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(window, settings.resizable);
   gtk_window_set_decorated(window, settings.decorations);
-  GdkPixbuf* icon = window_icon(app.context->default_window_icon);
-  gtk_window_set_icon(window, icon);
-  g_object_unref(icon);
+  // The installed theme icon comes in every size the desktop asks for; the
+  // drawn one stands in where the app runs without being installed.
+  const char* icon_name = app.context->configuration.identifier.c_str();
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), icon_name)) {
+    gtk_window_set_icon_name(window, icon_name);
+  } else {
+    GdkPixbuf* icon = window_icon(app.context->default_window_icon);
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
+  }
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(app.view));
   webkit_web_view_load_uri(app.view, page_address(*app.context).c_str());
@@ -447,11 +465,16 @@ void Shell::register_async_scheme(std::string scheme, shell::AsyncSchemeHandler 
 }
 
 int Shell::run(const shell::ApplicationContext& context) {
+  // The window's class (X11) and app id (Wayland) are the identifier, which
+  // names the desktop entry, so the dock groups the window with its launcher.
+  // GDK gives itself a capitalised class while it starts: ours is set after.
+  g_set_prgname(context.configuration.identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     shell::exit_startup_failure(std::string("error while running Tevrando Desktop: cannot open display") +
                                 (display ? std::string(" ") + display : std::string()));
   }
+  gdk_set_program_class(context.configuration.identifier.c_str());
   if (dispatcher_ == nullptr) shell::exit_startup_failure("error while running Tevrando Desktop: no command handler");
 
   App app;
@@ -460,11 +483,14 @@ int Shell::run(const shell::ApplicationContext& context) {
   app.schemes = &schemes_;
   app.origin = page_origin();
 
-  g_set_prgname(config::kPackageName.data());
   g_set_application_name(context.configuration.product_name.c_str());
   GtkApplication* gtk_app = gtk_application_new(context.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(gtk_app, "activate", G_CALLBACK(on_activate), &app);
+  if (auto media = schemes_.find(std::string(config::kMediaScheme)); media != schemes_.end()) {
+    serve_media_player(media->second);
+  }
   const int status = g_application_run(G_APPLICATION(gtk_app), 0, nullptr);
+  close_media_player();
   g_object_unref(gtk_app);
   return status;
 }

@@ -31,8 +31,13 @@ CappedFileRead read_file_capped(const std::filesystem::path& path, std::size_t m
     return out;
   }
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(file.fd, &info) != 0) {
     out.status = Status::Failed;
+    return out;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    out.status = Status::Failed;
+    out.not_regular = true;
     return out;
   }
   out.bytes.resize(max_bytes + 1);

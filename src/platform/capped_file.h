@@ -21,6 +21,8 @@ struct CappedFileRead {
   // With Missing: a file stands where a folder of the path should be (ENOTDIR),
   // for callers that must not take that for an absent file.
   bool folder_is_file = false;
+  // With Failed: the path opened but names a folder, FIFO or device, not a file.
+  bool not_regular = false;
 };
 
 // Opens non-blocking and reads at most `max_bytes` + 1 bytes of a regular file.

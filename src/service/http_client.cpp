@@ -52,6 +52,32 @@ struct CurlEasyDeleter {
 struct CurlListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+struct CurlMimeDeleter {
+  void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+
+// A form part's bytes handed to libcurl as it reads them, without a copy.
+struct PartReader {
+  const std::string* data = nullptr;
+  std::size_t offset = 0;
+};
+
+std::size_t read_part(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto& r = *static_cast<PartReader*>(user);
+  const std::size_t n = std::min(size * count, r.data->size() - r.offset);
+  std::copy_n(r.data->data() + r.offset, n, buffer);
+  r.offset += n;
+  return n;
+}
+
+int seek_part(void* user, curl_off_t offset, int origin) {
+  auto& r = *static_cast<PartReader*>(user);
+  if (origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > r.data->size()) {
+    return CURL_SEEKFUNC_CANTSEEK;
+  }
+  r.offset = static_cast<std::size_t>(offset);
+  return CURL_SEEKFUNC_OK;
+}
 
 std::optional<std::string> url_part(CURLU* url, CURLUPart part, unsigned flags = 0) {
   char* text = nullptr;
@@ -115,6 +141,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
       }
       if (digits && n > t.cap) {
         t.response.body_over_cap = true;
+        t.response.length_over_cap = true;
         t.stopped_on_purpose = true;
         return 0;
       }
@@ -148,6 +175,38 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 template <class T>
 bool set(CURL* curl, CURLoption option, T value) {
   return curl_easy_setopt(curl, option, value) == CURLE_OK;
+}
+
+// "type/subtype" of token characters, as a part's Content-Type line takes it.
+bool is_media_type(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == text.size()) return false;
+  const std::string_view type = text.substr(0, slash);
+  const std::string_view subtype = text.substr(slash + 1);
+  return std::all_of(type.begin(), type.end(), is_token_char) &&
+         std::all_of(subtype.begin(), subtype.end(), is_token_char);
+}
+
+// The mime body of a form request; `readers` keep each part's read position.
+std::unique_ptr<curl_mime, CurlMimeDeleter> mime_form(CURL* curl, const std::vector<FormPart>& parts,
+                                                      std::vector<PartReader>& readers) {
+  std::unique_ptr<curl_mime, CurlMimeDeleter> mime(curl_mime_init(curl));
+  if (!mime) return nullptr;
+  readers.assign(parts.size(), PartReader{});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const FormPart& p = parts[i];
+    curl_mimepart* part = curl_mime_addpart(mime.get());
+    static const std::string kNothing;
+    readers[i].data = p.data ? p.data.get() : &kNothing;
+    const auto size = static_cast<curl_off_t>(readers[i].data->size());
+    if (part == nullptr || curl_mime_name(part, p.name.c_str()) != CURLE_OK ||
+        curl_mime_data_cb(part, size, &read_part, &seek_part, nullptr, &readers[i]) != CURLE_OK) {
+      return nullptr;
+    }
+    if (!p.file_name.empty() && curl_mime_filename(part, p.file_name.c_str()) != CURLE_OK) return nullptr;
+    if (!p.content_type.empty() && curl_mime_type(part, p.content_type.c_str()) != CURLE_OK) return nullptr;
+  }
+  return mime;
 }
 
 }  // namespace
@@ -308,8 +367,31 @@ ApiRequest& ApiRequest::json_body(const Json& body) {
 }
 
 ApiRequest& ApiRequest::body(std::string bytes, std::string_view content_type) {
+  if (!form_.empty()) refuse("the request already has a body");
   header("content-type", content_type);
   body_ = std::move(bytes);
+  return *this;
+}
+
+ApiRequest& ApiRequest::form(std::vector<FormPart> parts) {
+  auto unsafe = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return is_control(c) || c == '"'; });
+  };
+  if (body_ || !form_.empty()) {
+    refuse("the request already has a body");
+    return *this;
+  }
+  for (const FormPart& part : parts) {
+    if (part.name.empty() || unsafe(part.name) || unsafe(part.file_name)) {
+      refuse("a form part's name cannot be sent");
+      return *this;
+    }
+    if (!part.content_type.empty() && !is_media_type(part.content_type)) {
+      refuse("a form part's content type cannot be sent");
+      return *this;
+    }
+  }
+  form_ = std::move(parts);
   return *this;
 }
 
@@ -355,7 +437,9 @@ Result<ApiClient> api_client_with_timeout(const shell::AppHandle& app, std::chro
     if (f == nullptr) return fail(std::string(kClientInitFailure) + "the CA file cannot be read");
     std::fclose(f);
   }
-  return ApiClient(timeout, app.ca_file);
+  ApiClient client(timeout, app.ca_file);
+  client.connect_to_ = app.connect_to;
+  return client;
 }
 
 Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
@@ -366,6 +450,10 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
       return fail("request not sent: the session token goes only to the API origin");
     }
   }
+
+  // Declared before the handle, so the form outlives the transfer using it.
+  std::vector<PartReader> readers;
+  std::unique_ptr<curl_mime, CurlMimeDeleter> mime;
 
   std::unique_ptr<CURL, CurlEasyDeleter> handle(curl_easy_init());
   if (!handle) return fail("no transfer handle");
@@ -385,7 +473,9 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
     ok = ok && add(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
   }
   ok = ok && add("Expect:");  // no 100-continue round trip
-  if (!request.request_body()) ok = ok && add("Content-Type:");
+  const bool has_form = !request.form_parts().empty();
+  // libcurl writes a form's Content-Type with its boundary itself.
+  if (!request.request_body() && !has_form) ok = ok && add("Content-Type:");
   if (!ok) return fail("out of memory");
 
   Transfer transfer;
@@ -403,6 +493,14 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
        set(curl, CURLOPT_HTTPHEADER, list.get()) && set(curl, CURLOPT_HEADERFUNCTION, &on_header) &&
        set(curl, CURLOPT_HEADERDATA, &transfer) && set(curl, CURLOPT_WRITEFUNCTION, &on_body) &&
        set(curl, CURLOPT_WRITEDATA, &transfer);
+  std::unique_ptr<curl_slist, CurlListDeleter> mappings;
+  for (const auto& entry : connect_to_) {
+    curl_slist* grown = curl_slist_append(mappings.get(), entry.c_str());
+    if (grown == nullptr) return fail("out of memory");
+    (void)mappings.release();
+    mappings.reset(grown);
+  }
+  if (ok && mappings) ok = set(curl, CURLOPT_CONNECT_TO, mappings.get());
   if (ok && !ca_file_.empty()) {
     // Only the given anchors: a test CA must not widen the system store.
     ok = set(curl, CURLOPT_CAINFO, ca_file_.c_str()) && set(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr));
@@ -422,7 +520,10 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
     }
     // POST, PUT and PATCH always announce a length, 0 when they carry nothing.
     const bool announces_length = request.method() != HttpMethod::Get && request.method() != HttpMethod::Delete;
-    if (ok && (body || announces_length)) {
+    if (ok && has_form) {
+      mime = mime_form(curl, request.form_parts(), readers);
+      ok = mime != nullptr && set(curl, CURLOPT_MIMEPOST, mime.get());
+    } else if (ok && (body || announces_length)) {
       static const std::string kEmpty;
       const std::string& bytes = body ? *body : kEmpty;
       ok = set(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bytes.size())) &&

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,15 @@ std::string percent_encoded(std::string_view text);
 // empty, "." or "..". Nothing for an empty id.
 std::optional<std::string> path_segment(std::string_view id);
 
+// One part of a multipart form. The bytes are shared, not copied, so a large
+// file is held once however often the request is copied or sent.
+struct FormPart {
+  std::string name;
+  std::shared_ptr<const std::string> data;
+  std::string file_name;     // empty: a plain field
+  std::string content_type;  // empty: none given
+};
+
 // A request being built. A part that is refused (a header value with a
 // control character, a bad path) marks the request as failed; such a request
 // is never sent and its command answers its network error code.
@@ -75,6 +85,10 @@ class ApiRequest {
   ApiRequest& query(std::string_view key, std::string_view value);
   ApiRequest& json_body(const Json& body);
   ApiRequest& body(std::string bytes, std::string_view content_type);
+  // A multipart/form-data body of these parts, in this order. Refused (the
+  // request is never sent) when a name, file name or content type could
+  // break the part headers or the request already has a body.
+  ApiRequest& form(std::vector<FormPart> parts);
   // Largest body read; reading stops after cap + 1 bytes.
   ApiRequest& body_cap(std::size_t bytes);
   // Answer as soon as the status and headers are in; the body is not read.
@@ -84,6 +98,7 @@ class ApiRequest {
   const std::string& url() const { return url_; }
   const std::vector<HttpHeader>& headers() const { return headers_; }
   const std::optional<std::string>& request_body() const { return body_; }
+  const std::vector<FormPart>& form_parts() const { return form_; }
   std::size_t cap() const { return cap_; }
   bool wants_body() const { return !headers_only_; }
   bool carries_token() const { return carries_token_; }
@@ -102,6 +117,7 @@ class ApiRequest {
   std::string api_origin_;
   std::vector<HttpHeader> headers_;
   std::optional<std::string> body_;
+  std::vector<FormPart> form_;
   std::size_t cap_ = kDefaultBodyCap;
   bool headers_only_ = false;
   bool carries_token_ = false;
@@ -137,6 +153,7 @@ class ApiClient {
 
   std::chrono::milliseconds timeout_;
   std::string ca_file_;  // extra trust anchors replacing the system store (test tools)
+  std::vector<std::string> connect_to_;  // host mappings onto the loopback (test tools)
   platform::WorkerPool* pool_ = nullptr;
 };
 

@@ -23,6 +23,7 @@ struct HttpResponse {
   std::vector<HttpHeader> headers;  // of the final response, in arrival order
   std::string body;                 // at most the request's cap + 1 bytes
   bool body_over_cap = false;       // more than the cap arrived or was announced
+  bool length_over_cap = false;     // announced by Content-Length: no body byte was read
   bool body_incomplete = false;     // the transfer broke after the headers
 
   std::optional<std::string_view> header(std::string_view lower_name) const {

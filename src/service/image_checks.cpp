@@ -2,6 +2,7 @@
 
 #include "platform/base64.h"
 #include "service/http_client.h"
+#include "shell/config.h"
 
 #include <curl/curl.h>
 
@@ -82,8 +83,8 @@ std::optional<AllowedImageUrl> allowed_image_url(std::string_view text, const Im
   auto scheme = part(url.get(), CURLUPART_SCHEME);
   auto host = part(url.get(), CURLUPART_HOST);
   if (!scheme || !host || host->empty() || ascii_lower(*scheme) != "https") return std::nullopt;
-  if (!part(url.get(), CURLUPART_USER).value_or("").empty()) return std::nullopt;
-  if (!part(url.get(), CURLUPART_PASSWORD).value_or("").empty()) return std::nullopt;
+  // Any user information, even an empty "@", makes the URL one the download refuses.
+  if (part(url.get(), CURLUPART_USER) || part(url.get(), CURLUPART_PASSWORD)) return std::nullopt;
   // The fragment never reaches the server; the request is made without it.
   if (curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) return std::nullopt;
   auto written = part(url.get(), CURLUPART_URL);
@@ -101,6 +102,32 @@ std::optional<AllowedImageUrl> allowed_image_url(std::string_view text, const Im
   }
   if (!on_allowed_host(ascii_lower(*host), policy)) return std::nullopt;
   return allowed;
+}
+
+ImageHostPolicy biometric_image_hosts(const shell::AppHandle& app) {
+  ImageHostPolicy hosts;
+  hosts.api_origin = url_origin(app.api_origin).value_or("");
+  hosts.hosts = {std::string(config::kMakerAssetHost)};
+  for (const std::string& host : app.test_image_hosts) hosts.hosts.push_back(ascii_lower(host));
+  hosts.storage_domain = config::kObjectStorageDomain;
+  return hosts;
+}
+
+std::optional<AllowedImageUrl> allowed_biometric_image_url(const shell::AppHandle& app, std::string_view text) {
+  return allowed_image_url(text, biometric_image_hosts(app));
+}
+
+void to_json(Json& j, const DesktopFeedbackImageData& data) {
+  j = Json::object();
+  j["dataUrl"] = data.data_url ? Json(*data.data_url) : Json(nullptr);
+  j["expired"] = data.expired;
+}
+
+const Json& record_value(const Json& value) {
+  if (value.is_object()) {
+    if (auto it = value.find("record"); it != value.end() && it->is_object()) return *it;
+  }
+  return value;
 }
 
 }  // namespace zuvo::service

@@ -4,6 +4,9 @@
 // the palm and face images and the feedback screenshots.
 #pragma once
 
+#include "platform/json.h"
+#include "shell/command_env.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +47,21 @@ struct AllowedImageUrl {
 // password, on an allowed host with no port or the https port, or on the API
 // origin itself; nothing otherwise.
 std::optional<AllowedImageUrl> allowed_image_url(std::string_view text, const ImageHostPolicy& policy);
+
+// The hosts of the images the service stores (palm and face photos, feedback
+// screenshots): the API origin, the maker's asset host and the subdomains of
+// the object-storage domain; a test build adds its own hosts.
+ImageHostPolicy biometric_image_hosts(const shell::AppHandle& app);
+std::optional<AllowedImageUrl> allowed_biometric_image_url(const shell::AppHandle& app, std::string_view text);
+
+// A stored image as the page gets it.
+struct DesktopFeedbackImageData {
+  std::optional<std::string> data_url;  // none when expired
+  bool expired = false;
+};
+void to_json(Json& j, const DesktopFeedbackImageData& data);
+
+// The member "record" of `value` when that is an object; else `value`.
+const Json& record_value(const Json& value);
 
 }  // namespace zuvo::service

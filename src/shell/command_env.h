@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zuvo::shell {
 
@@ -14,6 +15,13 @@ struct AppHandle {
   std::filesystem::path config_dir;  // per-user configuration directory
   std::string api_origin;            // the service origin requests go to
   std::string ca_file;               // extra trust anchors (test tools only)
+  std::vector<std::string> test_image_hosts{};  // further image hosts (test builds only)
+  // Where the documentation host's pictures are fetched from; empty: the
+  // documentation host itself over https. Only tests and the test build set it.
+  std::string docs_origin{};
+  // libcurl connect-to entries ("HOST:PORT:ADDR:PORT") that reach a named
+  // host on the loopback: test tools and the test build only.
+  std::vector<std::string> connect_to{};
 };
 
 struct CommandEnv {

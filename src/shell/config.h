@@ -30,10 +30,13 @@ inline constexpr std::string_view kWebsiteOrigin = "https://www.tevrando.com";
 
 // Hosts that images named by the service (avatars, palm and face images,
 // feedback screenshots) are fetched from, besides the API host: each compared
-// whole, and any subdomain of the object-storage domain.
+// whole, and any subdomain of the object-storage domain. The storage domain
+// is the service's own: under a provider's shared domain anyone's bucket
+// would pass. The palm and face images allow the test API host only in test
+// builds (AppHandle::test_image_hosts).
 inline constexpr std::string_view kTestApiHost = "api-test.tevrando.com";
 inline constexpr std::string_view kMakerAssetHost = "assets.ferulcade.org";
-inline constexpr std::string_view kObjectStorageDomain = "oss-accelerate.aliyuncs.com";
+inline constexpr std::string_view kObjectStorageDomain = "oss.tevrando.com";
 
 // The internal scheme that serves the embedded frontend, and the page's origin.
 inline constexpr std::string_view kAppScheme = "zuvo";

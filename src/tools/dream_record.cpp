@@ -57,8 +57,7 @@ std::optional<DesktopDreamRecord> public_dream_record(const Json& item, bool inc
 
   DesktopDreamRecord record;
   record.id = *id;
-  const auto status = json_i64(item, {"status"});
-  record.status = status && *status >= -1 && *status <= 2 ? static_cast<std::int8_t>(*status) : std::int8_t{0};
+  record.status = tool_record_status(item);
   record.dream_content = std::move(*content);
   // `report` comes first here: the interpretation the service wrote last.
   record.answer_content =

@@ -20,25 +20,6 @@ constexpr std::size_t kGenderChars = 16;
 constexpr std::size_t kPillarChars = 16;
 constexpr std::size_t kMessageChars = 200;
 
-// The nested person of an item, where it is (or holds as text) an object.
-std::optional<Json> nested_person(const Json& item) {
-  const Json* value = json_field(item, {"personInfo", "person_info"});
-  if (value == nullptr) return std::nullopt;
-  auto parsed = service::parsed_jsonish(*value);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  return parsed;
-}
-
-// A text of the item, else of the nested person.
-std::optional<std::string> item_or_person_text(const Json& item, const std::optional<Json>& person,
-                                               std::initializer_list<std::string_view> item_keys,
-                                               std::initializer_list<std::string_view> person_keys,
-                                               std::size_t max_chars) {
-  if (auto text = json_text(item, item_keys, max_chars)) return text;
-  if (person) return json_text(*person, person_keys, max_chars);
-  return std::nullopt;
-}
-
 // The chart as written: a text, or the texts of an array joined.
 std::string chart_text(const Json& item, const std::optional<Json>& person) {
   const Json* chart = json_field(item, {"personBazi", "person_bazi"});
@@ -54,42 +35,39 @@ std::string chart_text(const Json& item, const std::optional<Json>& person) {
   return joined;
 }
 
-std::optional<std::int64_t> archive_id(const Json& item, const std::optional<Json>& person) {
-  auto id = json_i64(item, {"baziId", "bazi_id"});
-  if (!id && person) id = json_i64(*person, {"baziId", "bazi_id"});
-  if (!id || *id < 1) return std::nullopt;
-  return id;
-}
-
-std::int8_t report_status(const Json& item) {
-  const auto status = json_i64(item, {"status"});
-  return status && *status >= -1 && *status <= 2 ? static_cast<std::int8_t>(*status) : std::int8_t{0};
-}
-
 }  // namespace
 
 Json text_or_null(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json(nullptr);
 }
 
-ToolListQuery DatedToolListInput::common() const {
-  ToolListQuery query{last_id, limit, std::monostate{}, start_date, end_date};
-  if (status) query.status = *status;
-  return query;
+std::int8_t tool_record_status(const Json& item) {
+  const auto status = json_i64(item, {"status"});
+  return status && *status >= -1 && *status <= 2 ? static_cast<std::int8_t>(*status) : std::int8_t{0};
 }
 
-std::optional<std::string> read_dated_list_input(const Json& value, std::string_view record_name,
-                                                 DatedToolListInput& out) {
-  DatedToolListInput read;
-  auto error = shell::RecordArgs(value, record_name)
-                   .optional("endDate", read.end_date)
-                   .optional("lastId", read.last_id)
-                   .optional("limit", read.limit)
-                   .optional("startDate", read.start_date)
-                   .optional("status", read.status)
-                   .finish();
-  if (!error) out = std::move(read);
-  return error;
+std::optional<Json> tool_record_person(const Json& item) {
+  const Json* value = json_field(item, {"personInfo", "person_info"});
+  if (value == nullptr) return std::nullopt;
+  auto parsed = service::parsed_jsonish(*value);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return parsed;
+}
+
+std::optional<std::string> item_or_person_text(const Json& item, const std::optional<Json>& person,
+                                               std::initializer_list<std::string_view> item_keys,
+                                               std::initializer_list<std::string_view> person_keys,
+                                               std::size_t max_chars) {
+  if (auto text = json_text(item, item_keys, max_chars)) return text;
+  if (person) return json_text(*person, person_keys, max_chars);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> tool_record_bazi_id(const Json& item, const std::optional<Json>& person) {
+  auto id = json_i64(item, {"baziId", "bazi_id"});
+  if (!id && person) id = json_i64(*person, {"baziId", "bazi_id"});
+  if (!id || *id < 1) return std::nullopt;
+  return id;
 }
 
 void write_taohua_fields(Json& j, const TaohuaRecordFields& f) {
@@ -140,7 +118,7 @@ std::vector<TaohuaDayunInput> taohua_dayun_list(const Json& item) {
 std::optional<DesktopTaohuaRecord> public_taohua_record(const Json& item, bool include_content) {
   const auto id = json_i64(item, {"id"});
   if (!id || *id < 1) return std::nullopt;
-  const std::optional<Json> person = nested_person(item);
+  const std::optional<Json> person = tool_record_person(item);
 
   DesktopTaohuaRecord record;
   record.id = *id;
@@ -158,11 +136,11 @@ std::optional<DesktopTaohuaRecord> public_taohua_record(const Json& item, bool i
   record.person_birth_time = std::move(*birth);
   if (record.person_bazi.size() != 8) return std::nullopt;
 
-  record.status = report_status(item);
+  record.status = tool_record_status(item);
   record.analysis_result = bounded_qiming_field(item, {"analysisResult", "analysis_result"}, include_content);
   record.answer_content =
       bounded_qiming_field(item, {"answerContent", "answer_content", "report", "result"}, include_content);
-  record.bazi_id = archive_id(item, person);
+  record.bazi_id = tool_record_bazi_id(item, person);
   record.created_at = json_text(item, {"createdAt", "created_at"}, kRecordTimeChars).value_or("");
   record.dayun_list = taohua_dayun_list(item);
   record.estimated_end_time = json_text(item, {"estimatedEndTime", "estimated_end_time"}, kRecordTimeChars);

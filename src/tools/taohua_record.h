@@ -4,32 +4,63 @@
 #pragma once
 
 #include "platform/json.h"
+#include "shell/record_args.h"
 #include "shell/result.h"
 #include "tools/tool_checks.h"
 #include "tools/tool_paging.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace zuvo::tools {
 
-// The list filters of the date families (peach blossom, dreams, lucky numbers).
-struct DatedToolListInput {
+// The list filters of the date families: one report status (`std::int8_t`:
+// peach blossom, dreams, lucky numbers, naming) or a comma list of them
+// (`std::string`: marriage and partnership matching).
+template <class Status>
+struct ToolDatedListInput {
   std::optional<std::string> end_date;
   std::optional<std::int64_t> last_id;
   std::optional<std::uint32_t> limit;
   std::optional<std::string> start_date;
-  std::optional<std::int8_t> status;
+  std::optional<Status> status;
 
-  ToolListQuery common() const;
+  ToolListQuery common() const {
+    ToolListQuery query{last_id, limit, std::monostate{}, start_date, end_date};
+    if constexpr (std::is_same_v<Status, std::string>) {
+      query.status = status;
+    } else if (status) {
+      query.status = *status;
+    }
+    return query;
+  }
 };
 
+using DatedToolListInput = ToolDatedListInput<std::int8_t>;
+
 // Reads the five keys of a dated list input under the record's own name.
+template <class Status>
 std::optional<std::string> read_dated_list_input(const Json& value, std::string_view record_name,
-                                                 DatedToolListInput& out);
+                                                 ToolDatedListInput<Status>& out) {
+  ToolDatedListInput<Status> read;
+  auto error = shell::RecordArgs(value, record_name)
+                   .optional("endDate", read.end_date)
+                   .optional("lastId", read.last_id)
+                   .optional("limit", read.limit)
+                   .optional("startDate", read.start_date)
+                   .optional("status", read.status)
+                   .finish();
+  if (!error) out = std::move(read);
+  return error;
+}
 
 struct TaohuaListInput : DatedToolListInput {
   static std::optional<std::string> read_arg(const Json& value, TaohuaListInput& out) {
@@ -42,6 +73,19 @@ inline constexpr std::size_t kRecordTimeChars = 128;
 
 // A record's optional text as JSON: the text or null.
 Json text_or_null(const std::optional<std::string>& text);
+
+// What the projections of the person-carrying records read alike: the
+// report status (-1..2, else 0), the nested person (`personInfo`, an object
+// or JSON text of one), a text of the item else of that person, and the
+// archive id of the item else of the person, kept only above 0 (an item
+// integer decides alone).
+std::int8_t tool_record_status(const Json& item);
+std::optional<Json> tool_record_person(const Json& item);
+std::optional<std::string> item_or_person_text(const Json& item, const std::optional<Json>& person,
+                                               std::initializer_list<std::string_view> item_keys,
+                                               std::initializer_list<std::string_view> person_keys,
+                                               std::size_t max_chars);
+std::optional<std::int64_t> tool_record_bazi_id(const Json& item, const std::optional<Json>& person);
 
 // What the peach-blossom and life K-line records share, in their JSON order
 // after the content keys.

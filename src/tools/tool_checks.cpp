@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace zuvo::tools {
 
@@ -17,7 +18,7 @@ constexpr std::size_t kMaxMessageUnits = 200;
 constexpr std::size_t kDecadeCount = 10;
 constexpr std::int32_t kFirstYear = 1800;
 constexpr std::int32_t kLastYear = 2300;
-constexpr std::size_t kMaxStatusValues = 4;
+constexpr std::size_t kMaxListEntries = 5;
 
 bool within(std::size_t n, std::size_t min, std::size_t max) {
   return n >= min && n <= max;
@@ -33,6 +34,18 @@ std::optional<std::int8_t> status_piece(std::string_view piece) {
   const auto value = service::parse_decimal_i64(piece);
   if (!value || *value < -128 || *value > 127) return std::nullopt;
   return static_cast<std::int8_t>(*value);
+}
+
+// The rules every archive person shares: the nickname trimmed and the chart
+// stripped in place; false when one of them fails.
+bool cleaned_person_core(std::string& nickname, std::string& bazi, std::string_view gender,
+                         std::string_view birth_time, const std::optional<std::int64_t>& bazi_id) {
+  auto name = normalized_qiming_text(nickname, 1, kMaxNicknameUnits, "");
+  if (!name || !service::is_valid_utf8(bazi)) return false;
+  nickname = std::move(*name);
+  bazi = service::strip_whitespace(bazi);
+  return valid_qiming_bazi(bazi) && (gender == "male" || gender == "female") &&
+         service::valid_utc_timestamp(birth_time) && (!bazi_id || *bazi_id >= 1);
 }
 
 bool valid_decade(const TaohuaDayunInput& d, std::size_t index) {
@@ -90,13 +103,18 @@ Result<std::string> normalized_multiline_text(std::string_view text, std::size_t
   return std::string(trimmed);
 }
 
-Result<std::optional<std::string>> normalized_optional_taohua_message(const std::optional<std::string>& message) {
-  if (!message || (service::is_valid_utf8(*message) && trim_unicode_whitespace(*message).empty())) {
+Result<std::optional<std::string>> normalized_optional_multiline_text(const std::optional<std::string>& text,
+                                                                      std::size_t max_units, std::string_view code) {
+  if (!text || (service::is_valid_utf8(*text) && trim_unicode_whitespace(*text).empty())) {
     return std::optional<std::string>{};
   }
-  auto cleaned = normalized_multiline_text(*message, 1, kMaxMessageUnits, kInvalidTaohuaMessage);
+  auto cleaned = normalized_multiline_text(*text, 1, max_units, code);
   if (!cleaned) return std::move(cleaned).take_error();
   return std::optional<std::string>(std::move(*cleaned));
+}
+
+Result<std::optional<std::string>> normalized_optional_taohua_message(const std::optional<std::string>& message) {
+  return normalized_optional_multiline_text(message, kMaxMessageUnits, kInvalidTaohuaMessage);
 }
 
 bool valid_qiming_bazi(std::string_view text) {
@@ -110,12 +128,19 @@ bool valid_taohua_gan_zhi(std::string_view text, bool allow_empty) {
 
 Result<std::optional<std::string>> normalized_status_list(const std::optional<std::string>& text,
                                                           std::string_view code) {
+  return normalized_status_list(text, code, -1, 2);
+}
+
+Result<std::optional<std::string>> normalized_status_list(const std::optional<std::string>& text,
+                                                          std::string_view code, std::int8_t lowest,
+                                                          std::int8_t highest) {
   if (!text) return std::optional<std::string>{};
   if (!service::is_valid_utf8(*text)) return fail(std::string(code));
   const std::string_view list = trim_unicode_whitespace(*text);
   if (list.empty()) return std::optional<std::string>{};
 
-  std::array<std::int8_t, kMaxStatusValues> values{};
+  // Distinct codes of the range: never more than the range holds.
+  std::array<std::int8_t, 256> values{};
   std::size_t count = 0;
   std::size_t start = 0;
   while (true) {
@@ -123,7 +148,7 @@ Result<std::optional<std::string>> normalized_status_list(const std::optional<st
     const std::string_view piece =
         trim_unicode_whitespace(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
     const auto value = status_piece(piece);
-    if (!value || *value < -1 || *value > 2 || count == kMaxStatusValues) return fail(std::string(code));
+    if (!value || *value < lowest || *value > highest) return fail(std::string(code));
     if (std::find(values.begin(), values.begin() + count, *value) != values.begin() + count) {
       return fail(std::string(code));
     }
@@ -154,17 +179,69 @@ Result<std::optional<std::string>> normalized_hehuo_status(const std::optional<s
 std::optional<Json> bounded_qiming_field(const Json& item, service::Aliases keys, bool include) {
   if (!include || !item.is_object()) return std::nullopt;
   const Json* value = service::json_field(item, keys);
-  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (value == nullptr || value->is_null() || !within_field_bound(*value)) return std::nullopt;
+  return *value;
+}
+
+bool within_field_bound(const Json& value) {
   // A text alone already takes more than its bytes; no need to write it out.
-  if (value->is_string() && value->get_ref<const std::string&>().size() > kBoundedFieldBytes) return std::nullopt;
+  if (value.is_string() && value.get_ref<const std::string&>().size() > kBoundedFieldBytes) return false;
   std::size_t bytes = 0;
   try {
-    bytes = value->dump().size();
+    bytes = value.dump().size();
   } catch (const Json::exception&) {
-    return std::nullopt;
+    return false;
   }
-  if (!within(bytes, 1, kBoundedFieldBytes)) return std::nullopt;
-  return *value;
+  return within(bytes, 1, kBoundedFieldBytes);
+}
+
+std::vector<std::string> qiming_string_list(const Json& item, service::Aliases keys, std::size_t max_entries,
+                                            std::size_t max_units) {
+  const Json* value = service::json_field(item, keys);
+  if (value == nullptr) return {};
+  const std::optional<Json> parsed = value->is_string() ? service::parsed_jsonish(*value) : std::nullopt;
+  const Json& list = parsed ? *parsed : *value;
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const Json& entry : list) {
+    if (out.size() == max_entries) break;
+    if (!entry.is_string()) continue;
+    if (auto text = normalized_qiming_text(entry.get_ref<const std::string&>(), 1, max_units, "")) {
+      out.push_back(std::move(*text));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> qiming_string_list(const Json& item, std::initializer_list<std::string_view> keys,
+                                            std::size_t max_entries, std::size_t max_units) {
+  return qiming_string_list(item, service::Aliases(keys.begin(), keys.size()), max_entries, max_units);
+}
+
+bool qiming_bool(const Json& item, std::string_view camel, std::string_view snake) {
+  const Json* value = service::json_field(item, {camel, snake});
+  if (value == nullptr) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  if (value->is_number_unsigned()) {
+    const auto n = value->get<std::uint64_t>();
+    return n != 0 && n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  }
+  if (value->is_number_integer()) return value->get<std::int64_t>() != 0;
+  return false;
+}
+
+Result<std::vector<std::string>> normalized_qiming_list(const std::vector<std::string>& entries, std::size_t max_units,
+                                                        std::string_view code) {
+  if (entries.size() > kMaxListEntries) return fail(std::string(code));
+  std::vector<std::string> out;
+  out.reserve(entries.size());
+  for (const std::string& entry : entries) {
+    auto text = normalized_qiming_text(entry, 1, max_units, code);
+    if (!text) return std::move(text).take_error();
+    if (std::find(out.begin(), out.end(), *text) != out.end()) return fail(std::string(code));
+    out.push_back(std::move(*text));
+  }
+  return out;
 }
 
 std::optional<Json> bounded_qiming_field(const Json& item, std::initializer_list<std::string_view> keys, bool include) {
@@ -223,8 +300,13 @@ bool valid_taohua_dayun_list(std::span<const TaohuaDayunInput> decades) {
 }
 
 std::optional<std::string> TaohuaPersonInfoInput::read_arg(const Json& value, TaohuaPersonInfoInput& out) {
+  return read_tool_person(value, "TaohuaPersonInfoInput", out);
+}
+
+std::optional<std::string> read_tool_person(const Json& value, std::string_view record_name,
+                                            TaohuaPersonInfoInput& out) {
   TaohuaPersonInfoInput read;
-  auto error = shell::RecordArgs(value, "TaohuaPersonInfoInput")
+  auto error = shell::RecordArgs(value, record_name)
                    .required("bazi", read.bazi)
                    .optional("baziId", read.bazi_id)
                    .required("birthTime", read.birth_time)
@@ -245,6 +327,41 @@ Json taohua_person_payload(const TaohuaPersonInfoInput& person) {
   body["gender"] = person.gender;
   body["isSolarTime"] = person.is_solar_time;
   body["mingGong"] = person.ming_gong;
+  body["nickname"] = person.nickname;
+  return body;
+}
+
+bool same_tool_person(const TaohuaPersonInfoInput& a, const TaohuaPersonInfoInput& b) {
+  if (a.bazi_id && b.bazi_id && *a.bazi_id == *b.bazi_id) return true;
+  return a.bazi == b.bazi && a.birth_time == b.birth_time && a.gender == b.gender;
+}
+
+std::optional<std::string> read_chart_person(const Json& value, std::string_view record_name, ChartPersonInput& out) {
+  ChartPersonInput read;
+  auto error = shell::RecordArgs(value, record_name)
+                   .required("bazi", read.bazi)
+                   .optional("baziId", read.bazi_id)
+                   .required("birthTime", read.birth_time)
+                   .required("gender", read.gender)
+                   .required("nickname", read.nickname)
+                   .finish();
+  if (!error) out = std::move(read);
+  return error;
+}
+
+Result<ChartPersonInput> normalized_chart_person(ChartPersonInput person, std::string_view code) {
+  if (!cleaned_person_core(person.nickname, person.bazi, person.gender, person.birth_time, person.bazi_id)) {
+    return fail(std::string(code));
+  }
+  return person;
+}
+
+Json chart_person_payload(const ChartPersonInput& person) {
+  Json body = Json::object();
+  body["bazi"] = person.bazi;
+  if (person.bazi_id) body["bazi_id"] = *person.bazi_id;
+  body["birthTime"] = person.birth_time;
+  body["gender"] = person.gender;
   body["nickname"] = person.nickname;
   return body;
 }
@@ -271,16 +388,12 @@ std::optional<std::string> KlineSaveInput::read_arg(const Json& value, KlineSave
 }
 
 Result<TaohuaPersonInfoInput> normalized_tool_person(TaohuaPersonInfoInput person, std::string_view code) {
-  auto nickname = normalized_qiming_text(person.nickname, 1, kMaxNicknameUnits, code);
-  if (!nickname) return std::move(nickname).take_error();
-  person.nickname = std::move(*nickname);
-  if (!service::is_valid_utf8(person.bazi) || !service::is_valid_utf8(person.ming_gong)) return fail(std::string(code));
-  person.bazi = service::strip_whitespace(person.bazi);
+  if (!service::is_valid_utf8(person.ming_gong)) return fail(std::string(code));
   person.ming_gong = service::strip_whitespace(person.ming_gong);
-  const bool valid = valid_qiming_bazi(person.bazi) && valid_taohua_gan_zhi(person.ming_gong, false) &&
-                     (person.gender == "male" || person.gender == "female") &&
-                     service::valid_utc_timestamp(person.birth_time) && (!person.bazi_id || *person.bazi_id >= 1);
-  if (!valid) return fail(std::string(code));
+  if (!valid_taohua_gan_zhi(person.ming_gong, false) ||
+      !cleaned_person_core(person.nickname, person.bazi, person.gender, person.birth_time, person.bazi_id)) {
+    return fail(std::string(code));
+  }
   return person;
 }
 

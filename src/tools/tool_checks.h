@@ -48,6 +48,11 @@ Result<std::optional<std::string>> normalized_optional_qiming_text(const std::op
 Result<std::string> normalized_multiline_text(std::string_view text, std::size_t min_units, std::size_t max_units,
                                               std::string_view code);
 
+// Absent or blank is absent; anything else goes through the multi-line rule
+// with the minimum 1.
+Result<std::optional<std::string>> normalized_optional_multiline_text(const std::optional<std::string>& text,
+                                                                      std::size_t max_units, std::string_view code);
+
 // The peach-blossom question: absent or blank is absent; at most 200 UTF-16
 // units, else "INVALID_TAOHUA_MESSAGE".
 Result<std::optional<std::string>> normalized_optional_taohua_message(const std::optional<std::string>& message);
@@ -63,6 +68,10 @@ bool valid_taohua_gan_zhi(std::string_view text, bool allow_empty);
 // commas without spaces ("2 , +1" gives "2,1"), else `code`.
 Result<std::optional<std::string>> normalized_status_list(const std::optional<std::string>& text,
                                                           std::string_view code);
+// The same rule over the codes `lowest`..`highest`.
+Result<std::optional<std::string>> normalized_status_list(const std::optional<std::string>& text,
+                                                          std::string_view code, std::int8_t lowest,
+                                                          std::int8_t highest);
 Result<std::optional<std::string>> normalized_hehun_status(const std::optional<std::string>& text);
 Result<std::optional<std::string>> normalized_kline_status(const std::optional<std::string>& text);
 Result<std::optional<std::string>> normalized_hehuo_status(const std::optional<std::string>& text);
@@ -72,6 +81,27 @@ Result<std::optional<std::string>> normalized_hehuo_status(const std::optional<s
 // tried) when its compact JSON takes 1 byte to 4 MiB.
 std::optional<Json> bounded_qiming_field(const Json& item, service::Aliases keys, bool include);
 std::optional<Json> bounded_qiming_field(const Json& item, std::initializer_list<std::string_view> keys, bool include);
+// Whether a server value's compact JSON takes 1 byte to 4 MiB (text that
+// cannot be written out does not).
+bool within_field_bound(const Json& value);
+
+// Up to `max_entries` cleaned texts of the list under the first alias present
+// in `item` (an array, or a text holding one): the text elements that pass
+// the text rule with 1 to `max_units` UTF-16 units, in order, repeats kept.
+std::vector<std::string> qiming_string_list(const Json& item, service::Aliases keys, std::size_t max_entries,
+                                            std::size_t max_units);
+std::vector<std::string> qiming_string_list(const Json& item, std::initializer_list<std::string_view> keys,
+                                            std::size_t max_entries, std::size_t max_units);
+// The flag under `camel`, else under `snake` when `camel` is absent: a
+// boolean, or an integer that is not 0 (within the signed 64-bit range);
+// anything else, and no object, is false.
+bool qiming_bool(const Json& item, std::string_view camel, std::string_view snake);
+
+// A list of the page's short texts: at most 5 entries, each through the text
+// rule with 1 to `max_units` units, none twice after trimming; the empty
+// list passes. Any fault is `code`.
+Result<std::vector<std::string>> normalized_qiming_list(const std::vector<std::string>& entries, std::size_t max_units,
+                                                        std::string_view code);
 
 // One year of a luck decade.
 struct TaohuaLiuNianInput {
@@ -114,8 +144,33 @@ struct TaohuaPersonInfoInput {
   static std::optional<std::string> read_arg(const Json& value, TaohuaPersonInfoInput& out);
 };
 
+// Reads the keys of a tool person under the record's own name.
+std::optional<std::string> read_tool_person(const Json& value, std::string_view record_name,
+                                            TaohuaPersonInfoInput& out);
+
 // The person body: `bazi_id` in snake case and only when given.
 Json taohua_person_payload(const TaohuaPersonInfoInput& person);
+
+// Whether two checked persons are one: equal archive ids when both have one,
+// else the same chart, birth time and gender (names, life palace and the
+// solar-time flag do not tell people apart).
+bool same_tool_person(const TaohuaPersonInfoInput& a, const TaohuaPersonInfoInput& b);
+
+// An archive person without life palace or solar-time flag (the lucky-number
+// owner, the person to name).
+struct ChartPersonInput {
+  std::string bazi;
+  std::optional<std::int64_t> bazi_id;
+  std::string birth_time;
+  std::string gender;
+  std::string nickname;
+};
+
+std::optional<std::string> read_chart_person(const Json& value, std::string_view record_name, ChartPersonInput& out);
+// The person rule without the life palace; any fault is `code`.
+Result<ChartPersonInput> normalized_chart_person(ChartPersonInput person, std::string_view code);
+// `bazi`, `bazi_id` (only when given), `birthTime`, `gender`, `nickname`.
+Json chart_person_payload(const ChartPersonInput& person);
 
 struct TaohuaSaveInput {
   TaohuaPersonInfoInput person_info;

@@ -68,4 +68,18 @@ Result<NoReply> delete_tool_records(const shell::AppHandle& app, account::AuthSt
                                     const std::optional<std::string>& locale, const ToolFamily& family,
                                     std::span<const std::int64_t> ids);
 
+// A family's list as a command runs it: the list checks (with the family's
+// own filter), then the list with the session of `env`.
+template <class Record, class Project>
+Deferred<RecordCursorPage<Record>> list_family_records(const shell::CommandEnv& env,
+                                                       const std::optional<std::string>& locale, ToolKind kind,
+                                                       const ToolListQuery& query, Project project,
+                                                       const ToolListHook& family_filter = {}) {
+  const ToolFamily& family = tool_family(kind);
+  auto plan = checked_tool_list(family, query, family_filter);
+  if (!plan) return std::move(plan).take_error();
+  return list_tool_records<Record>(env.app, env.states.get<account::AuthState>(), locale, family, std::move(*plan),
+                                   std::move(project));
+}
+
 }  // namespace zuvo::tools

@@ -10,7 +10,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { API_ORIGIN, TEST_APP, launch, pageHelpers, privateHome } from './harness.mjs';
+import { API_ORIGIN, TEST_APP, emailSignIn, launch, pageHelpers, privateHome } from './harness.mjs';
 
 const TOKEN = 'e2e-frame-token-0123456789abcdefghijklmnopqrstuvwxyz';
 const SHOTS = process.env.ZUVO_E2E_ARTIFACTS ?? join(tmpdir(), 'tevrando-e2e-screenshots');
@@ -76,21 +76,7 @@ const FLOW = `${pageHelpers}
   const signedOut = { cards: names().length, empty: $('.record-empty-workspace')?.dataset.state };
 
   // Sign in with an e-mail code from the status bar.
-  $('.status-login').click();
-  await waitFor(() => $('.auth-tab[data-tab=email]'), 'the sign-in dialog');
-  $('.auth-tab[data-tab=email]').click();
-  await waitFor(() => $('.auth-form[data-method=email] input[name=destination]'), 'the e-mail form');
-  setValue($('input[name=destination]'), 'reader@example.com');
-  const consent = $('.auth-consent input[type=checkbox]');
-  if (!consent.checked) consent.click();
-  await waitFor(() => !$('.auth-send').disabled, 'the send button');
-  $('.auth-send').click();
-  await waitFor(() => $('.auth-form-sent'), 'the code field');
-  setValue($('input[name=code]'), '123456');
-  await waitFor(() => !$('.auth-submit').disabled, 'the sign-in button');
-  $('.auth-submit').click();
-  await waitFor(() => $('.desktop-shell').dataset.session === 'signed-in', 'the session');
-  await waitFor(() => names().length === 3, 'three records');
+${emailSignIn}  await waitFor(() => names().length === 3, 'three records');
   await waitFor(() => $('.bazi-chart-canvas'), 'the chart of the selected record');
   const listed = { names: names(), chart: $('.bazi-chart-canvas').dataset.recordId, count: $('.sidebar-foot span').textContent };
 

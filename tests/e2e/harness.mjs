@@ -118,3 +118,52 @@ export function runQuiet(command, args) {
     return undefined;
   }
 }
+
+/**
+ * Page-script steps (after `pageHelpers`) that sign in from the status bar with
+ * an e-mail code, for a loopback service that accepts any code.
+ */
+export const emailSignIn = `
+  const setInputValue = (el, value) => {
+    Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value').set.call(el, value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  await waitFor(() => $('.status-login'), 'the status bar');
+  $('.status-login').click();
+  await waitFor(() => $('.auth-tab[data-tab=email]'), 'the sign-in dialog');
+  $('.auth-tab[data-tab=email]').click();
+  await waitFor(() => $('.auth-form[data-method=email] input[name=destination]'), 'the e-mail form');
+  setInputValue($('input[name=destination]'), 'reader@example.com');
+  if (!$('.auth-consent input[type=checkbox]').checked) $('.auth-consent input[type=checkbox]').click();
+  await waitFor(() => !$('.auth-send').disabled, 'the send button');
+  $('.auth-send').click();
+  await waitFor(() => $('.auth-form-sent'), 'the code field');
+  setInputValue($('input[name=code]'), '123456');
+  await waitFor(() => !$('.auth-submit').disabled, 'the sign-in button');
+  $('.auth-submit').click();
+  await waitFor(() => $('.desktop-shell').dataset.session === 'signed-in', 'the session');
+`;
+
+/**
+ * A JSON service on the test build's API origin. `answer` gets each request
+ * ({ method, path, query, body }, query as URLSearchParams) and gives
+ * [status, reply], or nothing for a 404. Every request is kept in `requests`.
+ */
+export async function serveJson(answer) {
+  const { createServer } = await import('node:http');
+  const requests = [];
+  const server = createServer((req, res) => {
+    let body = '';
+    req.on('data', (chunk) => (body += chunk));
+    req.on('end', () => {
+      const [path, search = ''] = req.url.split('?');
+      const request = { method: req.method, path, query: search, body };
+      requests.push(request);
+      const [status, reply] = answer({ ...request, query: new URLSearchParams(search) }) ?? [404, { error: 404, message: 'not found' }];
+      res.writeHead(status, { 'content-type': 'application/json' });
+      res.end(JSON.stringify(reply));
+    });
+  });
+  await new Promise((resolve) => server.listen(Number(new URL(API_ORIGIN).port), '127.0.0.1', resolve));
+  return { requests, close: () => new Promise((resolve) => server.close(resolve)) };
+}

@@ -2,12 +2,15 @@
 // the progress mapping, the request summary, both report mappers, a result's
 // assembly, the lists with the page rule, the palace reading and the page's
 // request inputs with their checks. As text: the date, date-time,
-// stem-branch, index and palace rules. Nothing may crash, and every answer
-// must stay within its limits.
+// stem-branch, index and palace rules. The report chat: its session, message
+// and quota readers, the four replies and the page's chat inputs. Nothing may
+// crash, and every answer must stay within its limits.
 #include "reports/bazi_report_input.h"
 #include "reports/chart_reports.h"
+#include "reports/report_chat.h"
 #include "reports/report_replies.h"
 #include "reports/ziwei_report_input.h"
+#include "service/input_checks.h"
 #include "service/json_readers.h"
 #include "shell/args.h"
 
@@ -43,7 +46,75 @@ void check_page(const ChartReportPage& page, bool bazi, std::uint32_t max_limit)
   (void)Json(page).dump();
 }
 
+void check_chat_session(const DesktopReportChatSession& s) {
+  require(s.id >= 1 && s.ref_id >= 1 && is_connected_report_type(s.ref_type));
+  require(optional_within(s.title, kReportChatTitleChars));
+}
+
+void check_chat_message(const DesktopReportChatMessage& m) {
+  require(m.id >= 1 && (m.role == "user" || m.role == "assistant"));
+  require(text_within(m.content, kReportChatMessageChars) && optional_within(m.created_at, kReportTimeChars));
+}
+
+void check_chat_quota(const DesktopReportChatQuota& q) {
+  for (std::uint64_t counter : {q.authorized_remaining, q.authorized_total, q.free_limit, q.free_remaining, q.free_used,
+                                q.hard_cap_remaining, q.paid_used}) {
+    require(counter <= kReportChatCounterCap);
+  }
+  for (double credits : {q.balance, q.base_price, q.credit_spent.value_or(0)}) {
+    require(credits >= 0 && credits <= kReportChatCreditCap);
+  }
+  require(q.member_level >= 0 && q.member_level <= 100 && optional_within(q.reset_at, kReportTimeChars));
+  (void)Json(q).dump();
+}
+
+void check_chat(const Json& value) {
+  if (auto s = public_report_chat_session(value, std::nullopt, std::nullopt)) check_chat_session(*s);
+  if (auto s = public_report_chat_session(value, "najia_liuyao", 9)) check_chat_session(*s);
+  if (auto m = public_report_chat_message(value)) check_chat_message(*m);
+  if (auto q = report_chat_authorized_quota(value)) check_chat_quota(*q);
+
+  const CreateReportChatSessionInput request{7, "bazi_analysis", "标题"};
+  if (auto start = report_chat_start(value, request)) {
+    check_chat_quota(start->quota);
+    check_chat_session(start->session);
+    require(start->session.title.has_value());
+    (void)Json(*start).dump();
+  }
+  if (auto page = report_chat_message_page(value)) {
+    check_chat_session(page->session);
+    for (const auto& m : page->items) check_chat_message(m);
+    (void)Json(*page).dump();
+  }
+  if (auto reply = report_chat_reply(value)) {
+    check_chat_message(reply->user_message);
+    check_chat_message(reply->assistant_message);
+    check_chat_quota(reply->quota);
+    (void)Json(*reply).dump();
+  }
+
+  CreateReportChatSessionInput create;
+  if (!shell::ArgReader<CreateReportChatSessionInput>::read(value, create)) {
+    if (auto cleaned = normalized_report_chat_session_input(create)) {
+      require(cleaned->ref_id >= 1 && is_connected_report_type(cleaned->ref_type));
+      require(text_within(cleaned->title, kReportChatTitleChars) && !service::contains_control_character(cleaned->title));
+      (void)platform::sorted_json_text(report_chat_session_payload(*cleaned));
+    }
+  }
+  SendReportChatMessageInput send;
+  if (!shell::ArgReader<SendReportChatMessageInput>::read(value, send)) {
+    if (auto cleaned = normalized_report_chat_message_input(send)) {
+      require(cleaned->session_id >= 1 && text_within(cleaned->content, kReportChatContentChars));
+      require(cleaned->client_msg_id.size() >= 8 && cleaned->client_msg_id.size() <= 80 &&
+              service::valid_identifier_chars(cleaned->client_msg_id));
+      (void)platform::sorted_json_text(report_chat_message_payload(*cleaned));
+    }
+  }
+}
+
 void check_json(const Json& value) {
+  check_chat(value);
+
   const DesktopZiweiReportProgress progress = public_report_progress(value);
   require(progress.progress_percentage <= 100 && progress.status >= -1 && progress.status <= 2);
   require(optional_within(progress.estimated_end_time, kReportTimeChars));

@@ -10,6 +10,7 @@
 #include "tools/tool_paging.h"
 
 #include "record_fuzz_checks.h"
+#include "tool_page_checks.h"
 
 #include <cstdint>
 #include <string>
@@ -72,25 +73,6 @@ void check_dream(const DesktopDreamRecord& r, bool content) {
   (void)Json(r).dump();
 }
 
-// Whether the reply's own paging says there is more.
-bool service_says_more(const Json& reply) {
-  const Json* flag = service::json_field(*tool_page_values(reply).paging, {"hasMore", "has_more"});
-  return flag != nullptr && flag->is_boolean() && flag->get<bool>();
-}
-
-template <class Record, class Project, class Check>
-void check_page(const Json& reply, std::uint32_t asked, Project&& project, Check&& check) {
-  const auto page = tool_record_page<Record>(reply, asked, project);
-  require(page.limit >= 1 && page.limit <= kMaxToolPageSize);
-  require(!page.last_id || *page.last_id >= 1);
-  require(!page.has_more || page.last_id || service_says_more(reply));
-  for (std::size_t i = 0; i < page.items.size(); ++i) {
-    check(page.items[i], false);
-    if (i > 0) require(page.items[i - 1].id >= page.items[i].id);
-  }
-  (void)Json(page).dump();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!value) return 0;
 
   const std::uint32_t asked = 1 + static_cast<std::uint32_t>(size % kMaxToolPageSize);
-  check_page<DesktopTaohuaRecord>(
+  check_tool_page<DesktopTaohuaRecord>(
       *value, asked, [](const Json& item) { return public_taohua_record(item, false); }, check_taohua);
-  check_page<DesktopKlineRecord>(
+  check_tool_page<DesktopKlineRecord>(
       *value, asked, [](const Json& item) { return public_kline_record(item, false); }, check_kline);
-  check_page<DesktopDreamRecord>(
+  check_tool_page<DesktopDreamRecord>(
       *value, asked, [](const Json& item) { return public_dream_record(item, false); }, check_dream);
 
   for (bool content : {false, true}) {

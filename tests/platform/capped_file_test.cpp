@@ -40,10 +40,15 @@ TEST(CappedFileTest, ReadsAtMostOneBytePastTheCapAndRefusesWhatIsNotAFile) {
   EXPECT_EQ(through_file.status, Status::Missing);
   EXPECT_TRUE(through_file.folder_is_file);
 
-  EXPECT_EQ(read_file_capped(dir.path(), 8).status, Status::Failed);
+  const auto folder = read_file_capped(dir.path(), 8);
+  EXPECT_EQ(folder.status, Status::Failed);
+  EXPECT_TRUE(folder.not_regular);
   const auto fifo = dir.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(read_file_capped(fifo, 8).status, Status::Failed) << "answered at once, without a writer";
+  const auto pipe = read_file_capped(fifo, 8);
+  EXPECT_EQ(pipe.status, Status::Failed) << "answered at once, without a writer";
+  EXPECT_TRUE(pipe.not_regular);
+  EXPECT_FALSE(through_file.not_regular);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/json.h"
 #include "shell/args.h"
+#include "shell/managed_states.h"
+#include "shell/platform_services.h"
 #include "shell/result.h"
 #include "support/fake_service.h"
 #include "support/page_view.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -88,6 +92,32 @@ T from_page(const Json& value) {
   auto failure = shell::ArgReader<T>::read(value, out);
   EXPECT_FALSE(failure.has_value()) << *failure;
   return out;
+}
+
+// One command called by name as the page calls it, and what it must answer.
+struct PageCase {
+  const char* name;
+  Json args;
+  bool ok;
+  std::string answer;  // the reply's JSON text or the error text; "" to skip
+};
+
+// Runs the cases through the application's registry and argument readers,
+// signed in with `session`'s store, against `service`.
+inline void expect_page_answers(const Service& service, const Session& session, std::span<const PageCase> cases) {
+  shell::ManagedStates states;
+  states.manage<account::AuthState>(account::AuthState::Options{session.store, {}, {}});
+  shell::HeadlessPlatform platform;
+  const shell::CommandEnv env{service.app, states, platform};
+  test::PageCalls page(env);
+  for (const PageCase& c : cases) {
+    const auto answered = page.call(c.name, c.args);
+    ASSERT_TRUE(answered.has_value()) << c.name;
+    const shell::Reply& reply = *answered;
+    ASSERT_EQ(reply.ok, c.ok) << c.name << ": " << reply.value.dump();
+    if (c.answer.empty()) continue;
+    EXPECT_EQ(reply.ok ? reply.value.dump() : reply.value.get<std::string>(), c.answer) << c.name;
+  }
 }
 
 }  // namespace zuvo::reports::test_support

@@ -7,7 +7,6 @@
 #include "reports/chart_report_reads.h"
 #include "reports/report_requests.h"
 #include "reports/ziwei_report_requests.h"
-#include "shell/platform_services.h"
 
 #include "reports_test_support.h"
 
@@ -234,11 +233,6 @@ TEST(ReportCall, TheRequestTakesTheEndpointsLimitsAndTheSession) {
 
 // The eleven commands by name, through the registry and its argument readers.
 TEST_F(ZiweiReportCommandsTest, ThePageReachesTheChartReportCommandsByName) {
-  shell::ManagedStates states;
-  states.manage<account::AuthState>(account::AuthState::Options{session_.store, {}, {}});
-  shell::HeadlessPlatform platform;
-  const shell::CommandEnv env{service_.app, states, platform};
-  test::PageCalls page(env);
   const std::string generated = R"({"estimatedEndTime":null,"reportId":57})";
   for (const char* path : {"/v1/deepseek/generateReport", "/v1/deepseek/generateDailyReport", kGenerate}) {
     service_.fake.on("POST", path, ok(R"({"reportId":57})"));
@@ -258,13 +252,7 @@ TEST_F(ZiweiReportCommandsTest, ThePageReachesTheChartReportCommandsByName) {
   Json day_256 = page_daily_input();
   day_256["user"]["currentLiuRi"]["day"] = 256;
   const Json empty_page = Json::parse(R"({"items":[],"limit":30,"page":1,"total":0,"totalPages":0})");
-  struct Case {
-    const char* name;
-    Json args;
-    bool ok;
-    std::string answer;  // the reply's JSON text or the error text; "" to skip
-  };
-  const Case cases[] = {
+  const PageCase cases[] = {
       {"generate_bazi_report", Json{{"input", page_report_input()}, {"locale", nullptr}}, true, generated},
       {"generate_bazi_report",
        Json{{"input", {{"baziId", 0}, {"reportIndex", "0"}, {"reportType", "bazi_analysis"}, {"user", snake_snapshot}}}},
@@ -298,14 +286,7 @@ TEST_F(ZiweiReportCommandsTest, ThePageReachesTheChartReportCommandsByName) {
       {"get_bazi_report", Json{{"reportId", 57}, {"reportType", "bazi_analysis"}}, false,
        "invalid args `baziId` for command `get_bazi_report`: command get_bazi_report missing required key baziId"},
   };
-  for (const Case& c : cases) {
-    const auto answered = page.call(c.name, c.args);
-    ASSERT_TRUE(answered.has_value()) << c.name;
-    const shell::Reply& reply = *answered;
-    ASSERT_EQ(reply.ok, c.ok) << c.name << ": " << reply.value.dump();
-    if (c.answer.empty()) continue;
-    EXPECT_EQ(reply.ok ? reply.value.dump() : reply.value.get<std::string>(), c.answer) << c.name;
-  }
+  expect_page_answers(service_, session_, cases);
   EXPECT_EQ(service_.fake.requests("POST", "/v1/deepseek/generateReport").size(), 2u);
   EXPECT_EQ(service_.fake.requests("POST", kGenerate).at(0).header("x-custom-lang"), "en");
 }

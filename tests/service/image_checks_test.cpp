@@ -2,6 +2,8 @@
 // allow-list with its scheme, user, port and subdomain rules.
 #include "service/image_checks.h"
 
+#include "shell/config.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -82,6 +84,8 @@ TEST(ImageChecksTest, OnlyHttpsUrlsOnAllowedHostsPass) {
       {"https://user@docs.example.test/a.png", false},
       {"https://user:secret@docs.example.test/a.png", false},
       {"https://:secret@docs.example.test/a.png", false},
+      {"https://@docs.example.test/a.png", false},
+      {"https:/@docs.example.test/a.png", false},
       {"https://other.example.test/a.png", false},
       {"https://docs.example.test./a.png", false},
       {" https://docs.example.test/a.png", false},  // not trimmed
@@ -114,6 +118,59 @@ TEST(ImageChecksTest, AnApiOriginWithItsOwnPortPassesOnlyOnThatPort) {
 
   policy.api_origin = "http://127.0.0.1:4431";
   EXPECT_FALSE(allowed_image_url("http://127.0.0.1:4431/a.png", policy).has_value()) << "https only";
+}
+
+TEST(ImageChecksTest, StoredImagesComeFromTheConfiguredHostsOnly) {
+  shell::AppHandle app{{}, "https://api.tevrando.com", {}};
+  const std::string storage(config::kObjectStorageDomain);
+  const std::string test_host(config::kTestApiHost);
+  struct Case {
+    std::string url;
+    bool allowed;
+    bool on_api_origin = false;
+  };
+  const Case cases[] = {
+      {"https://api.tevrando.com/v1/palm.png", true, true},
+      {"https://api.tevrando.com:443/v1/palm.png", true, true},
+      {"https://" + std::string(config::kMakerAssetHost) + "/palm.png", true},
+      {"https://bucket." + storage + "/palm.png", true},
+      {"https://" + storage + "/palm.png", false},
+      {"https://" + test_host + "/palm.png", false},  // a test build's host only
+      {"https://" + std::string(config::kDocsHost) + "/palm.png", false},
+      {"http://api.tevrando.com/v1/palm.png", false},
+      {"https://api.tevrando.com:8443/v1/palm.png", false},
+      {"https://u:p@api.tevrando.com/v1/palm.png", false},
+      {"https://evil.example/palm.png", false},
+  };
+  for (const Case& c : cases) {
+    auto allowed = allowed_biometric_image_url(app, c.url);
+    ASSERT_EQ(allowed.has_value(), c.allowed) << c.url;
+    if (allowed) {
+      EXPECT_EQ(allowed->on_api_origin, c.on_api_origin) << c.url;
+    }
+  }
+  // The shipped storage domain is the service's own, not a provider's shared one.
+  EXPECT_TRUE(storage.ends_with(".tevrando.com")) << storage;
+
+  app.test_image_hosts = {test_host};
+  auto test_url = allowed_biometric_image_url(app, "https://" + test_host + "/palm.png");
+  ASSERT_TRUE(test_url.has_value());
+  EXPECT_FALSE(test_url->on_api_origin) << "the token goes to the API origin only";
+}
+
+TEST(ImageChecksTest, TheRecordIsTheInnerObjectWhenThereIsOne) {
+  struct Case {
+    const char* value;
+    const char* record;
+  };
+  const Case cases[] = {
+      {R"({"record":{"id":1},"id":2})", R"({"id":1})"},
+      {R"({"record":"x","id":2})", R"({"record":"x","id":2})"},
+      {R"({"record":null})", R"({"record":null})"},
+      {R"([{"record":{}}])", R"([{"record":{}}])"},
+      {"null", "null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(record_value(Json::parse(c.value)).dump(), c.record) << c.value;
 }
 
 }  // namespace

@@ -271,6 +271,63 @@ TEST_F(PipelineTest, RefusedPartsStopTheRequestBeforeAnythingIsSent) {
   EXPECT_TRUE(fake_.requests().empty());
 }
 
+TEST_F(PipelineTest, AFormArrivesWithItsPartsInOrderAndItsOwnLength) {
+  fake_.on("POST", "/v1/form", FakeReply::json(200, "{}"));
+  const auto photo = std::make_shared<const std::string>(std::string("\x89PNG\r\n\x1a\n\0\xff", 10));
+  ApiRequest request(app_, HttpMethod::Post, "/v1/form");
+  desktop_request(request, app_, ids_);
+  request.form({{"image", photo, "photo.png", "image/png"},
+                {"language", std::make_shared<const std::string>("zh-hant"), {}, {}},
+                {"empty", nullptr, {}, {}}});
+  ASSERT_TRUE(request.build_error().empty()) << request.build_error();
+  // Sent twice from one request: the shared bytes are read again from the start.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(send_once(client(app_), request, kNetworkCode).ok());
+  auto seen = fake_.requests("POST", "/v1/form");
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& r : seen) {
+    ASSERT_EQ(r.form.size(), 3u);
+    EXPECT_EQ(r.form[0].name, "image");
+    EXPECT_EQ(r.form[0].file_name, "photo.png");
+    EXPECT_EQ(r.form[0].content_type, "image/png");
+    EXPECT_EQ(r.form[0].content, *photo);
+    EXPECT_EQ(r.form[1].name, "language");
+    EXPECT_EQ(r.form[1].content, "zh-hant");
+    EXPECT_TRUE(r.form[1].file_name.empty());
+    EXPECT_EQ(r.form[2].name, "empty");
+    EXPECT_EQ(r.form[2].content, "");
+    EXPECT_EQ(r.header("content-type").value_or("").rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_TRUE(r.header("content-length").has_value());
+    EXPECT_EQ(r.header("x-platform"), "macos");
+  }
+}
+
+TEST_F(PipelineTest, AFormThatCouldBreakItsPartHeadersIsNeverSent) {
+  auto text = std::make_shared<const std::string>("x");
+  struct Case {
+    const char* what;
+    std::function<void(ApiRequest&)> build;
+  };
+  const Case cases[] = {
+      {"CR LF in a name", [&](ApiRequest& r) { r.form({{"a\r\nb", text, {}, {}}}); }},
+      {"quote in a file name", [&](ApiRequest& r) { r.form({{"image", text, "a\".png", "image/png"}}); }},
+      {"no name", [&](ApiRequest& r) { r.form({{"", text, {}, {}}}); }},
+      {"content type with a space", [&](ApiRequest& r) { r.form({{"image", text, "a.png", "image/png; x=1"}}); }},
+      {"content type without a subtype", [&](ApiRequest& r) { r.form({{"image", text, "a.png", "image/"}}); }},
+      {"a body and a form", [&](ApiRequest& r) { r.json_body(Json::object()).form({{"a", text, {}, {}}}); }},
+      {"a form and a body", [&](ApiRequest& r) { r.form({{"a", text, {}, {}}}).body("x", "text/plain"); }},
+  };
+  fake_.on("POST", "/v1/form", FakeReply::json(200, "{}"));
+  for (const Case& c : cases) {
+    ApiRequest request(app_, HttpMethod::Post, "/v1/form");
+    c.build(request);
+    EXPECT_FALSE(request.build_error().empty()) << c.what;
+    auto outcome = send_once(client(app_), request, kNetworkCode);
+    ASSERT_FALSE(outcome.ok()) << c.what;
+    EXPECT_EQ(outcome.error(), kNetworkCode) << c.what;
+  }
+  EXPECT_TRUE(fake_.requests().empty());
+}
+
 TEST_F(PipelineTest, QueryValuesAndPathSegmentsAreEncodedByOneHelper) {
   const std::string id = "a/../b?c#d e%";
   const std::string path = "/v1/items/" + path_segment(id).value();

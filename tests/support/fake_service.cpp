@@ -95,7 +95,8 @@ Cert new_cert(EVP_PKEY* subject_key, const char* common_name, X509* issuer, EVP_
     add_extension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
     add_extension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
     add_extension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-    add_extension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    // The documentation host too, for tests that map it onto the loopback.
+    add_extension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost,DNS:docs.tevrando.com");
     add_extension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
   }
   check(X509_sign(cert.get(), issuer_key, EVP_sha256()) > 0, "signature");
@@ -238,7 +239,28 @@ FakeService::FakeService(Mode mode) : mode_(mode) {
   server_->set_write_timeout(2, 0);
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   server_->Get(".*", handler);
-  server_->Post(".*", handler);
+  // POST bodies are read here, so a multipart form keeps its parts' order.
+  server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+    httplib::Request whole = req;
+    std::vector<RecordedFormPart> form;
+    if (req.is_multipart_form_data()) {
+      read(
+          [&](const httplib::MultipartFormData& part) {
+            form.push_back({part.name, part.filename, part.content_type, {}});
+            return true;
+          },
+          [&](const char* data, std::size_t size) {
+            form.back().content.append(data, size);
+            return true;
+          });
+    } else {
+      read([&](const char* data, std::size_t size) {
+        whole.body.append(data, size);
+        return true;
+      });
+    }
+    handle(whole, res, std::move(form));
+  });
   server_->Put(".*", handler);
   server_->Patch(".*", handler);
   server_->Delete(".*", handler);
@@ -319,7 +341,7 @@ void FakeService::drop(const httplib::Request& req) const {
   }
 }
 
-void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
+void FakeService::handle(const httplib::Request& req, httplib::Response& res, std::vector<RecordedFormPart> form) {
   RecordedRequest record;
   record.method = req.method;
   record.path = req.path;
@@ -329,6 +351,7 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
     if (!is_pseudo_header(k)) record.headers.emplace_back(lowered(k), v);
   }
   record.body = req.body;
+  record.form = std::move(form);
   record.received = std::chrono::steady_clock::now();
 
   std::optional<FakeReply> scripted;
@@ -349,6 +372,9 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
     return;
   }
   const FakeReply reply = std::move(*scripted);
+  // A scripted reply goes out as written: httplib would otherwise cut it to
+  // the request's Range itself. The request object is httplib's own, not const.
+  const_cast<httplib::Request&>(req).ranges.clear();
   if (reply.delay.count() > 0 && !pause(reply.delay)) return;
   if (reply.drop_connection) {
     drop(req);

@@ -62,13 +62,22 @@ struct FakeReply {
   FakeReply&& chunked() &&;
 };
 
+// One part of a multipart/form-data request as it arrived.
+struct RecordedFormPart {
+  std::string name;
+  std::string file_name;
+  std::string content_type;
+  std::string content;
+};
+
 struct RecordedRequest {
   std::string method;
   std::string path;                                          // decoded path, no query
   std::string target;                                        // path and query as sent
   std::vector<std::pair<std::string, std::string>> query;    // decoded parameters
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
-  std::string body;
+  std::string body;                                          // empty for a multipart form
+  std::vector<RecordedFormPart> form;                        // a multipart form's parts in the order sent
   std::chrono::steady_clock::time_point received;
 
   std::optional<std::string> header(std::string_view lower_name) const;
@@ -106,7 +115,7 @@ class FakeService {
     std::size_t next = 0;
   };
 
-  void handle(const httplib::Request& req, httplib::Response& res);
+  void handle(const httplib::Request& req, httplib::Response& res, std::vector<RecordedFormPart> form = {});
   bool pause(std::chrono::milliseconds wait) const;  // false when the server is stopping
   bool stopping() const;
   void drop(const httplib::Request& req) const;
@@ -164,7 +173,7 @@ class TempDir {
 };
 
 // PEM files of a freshly made CA and of a server certificate it signed for
-// 127.0.0.1 and localhost.
+// 127.0.0.1, localhost and the documentation host.
 struct TestCertificates {
   std::string ca_pem;
   std::string server_cert_pem;

@@ -25,13 +25,7 @@ const Json kItem =
 TEST(TaohuaRecordsTest, ServerItemsProjectLenientlyAndDropWithoutTheirIdentity) {
   const Json nested_text = Json(R"({"nickname":"小红","bazi":"甲子乙丑丙寅丁卯","gender":"male",)"
                                 R"("birth_time":"2000-01-01T00:00:00.000Z","mingGong":"乙丑","baziId":"31"})");
-  struct Case {
-    const char* what;
-    Json patch;           // merged into the item (null removes a key)
-    std::string pointer;  // empty: the item is dropped
-    Json value;
-  };
-  const Case cases[] = {
+  const ProjectionCase cases[] = {
       {"as sent", Json::object(), "/personBazi/7", "卯"},
       {"no chart", {{"personBazi", nullptr}}, "", nullptr},
       {"chart out of order", {{"personBazi", "子甲乙丑丙寅丁卯"}}, "", nullptr},
@@ -94,17 +88,7 @@ TEST(TaohuaRecordsTest, ServerItemsProjectLenientlyAndDropWithoutTheirIdentity) 
        "/personName",
        "小红"},
   };
-  for (const Case& c : cases) {
-    Json item = kItem;
-    item.merge_patch(c.patch);
-    auto record = public_taohua_record(item, false);
-    if (c.pointer.empty()) {
-      EXPECT_FALSE(record.has_value()) << c.what;
-      continue;
-    }
-    ASSERT_TRUE(record.has_value()) << c.what;
-    EXPECT_EQ(Json(*record).at(Json::json_pointer(c.pointer)), c.value) << c.what;
-  }
+  expect_projections(kItem, cases, [](const Json& item) { return public_taohua_record(item, false); });
 }
 
 TEST(TaohuaRecordsTest, ANestedPersonFillsWhatTheItemLacks) {

@@ -28,18 +28,12 @@ Json taohua_input() {
 }
 
 TEST(ToolRecordsTest, BadInputIsAnsweredBeforeTheSessionAndNothingIsSent) {
-  Harness signed_out(false);
   Json bad_person = taohua_input();
   bad_person["personInfo"]["gender"] = "Male";
   bad_person["userMessage"] = repeat("问", 201);
   Json long_question = taohua_input();
   long_question["userMessage"] = repeat("问", 201);
-  struct Case {
-    const char* command;
-    Json args;
-    std::string answer;
-  };
-  const Case cases[] = {
+  const CommandCase cases[] = {
       {"list_taohua_records", {{"query", {{"lastId", 0}, {"status", 3}, {"startDate", "x"}}}}, "INVALID_TAOHUA_CURSOR"},
       {"list_taohua_records", {{"query", {{"status", 3}, {"startDate", "x"}}}}, "INVALID_TAOHUA_STATUS"},
       {"list_taohua_records", {{"query", {{"startDate", "2024-02-30"}}}}, "INVALID_TAOHUA_FILTER_DATE"},
@@ -78,15 +72,7 @@ TEST(ToolRecordsTest, BadInputIsAnsweredBeforeTheSessionAndNothingIsSent) {
        {{"input", {{"dreamContent", "x"}}}},
        "invalid args `input` for command `save_dream_record`: missing field `dreamDate`"},
   };
-  for (const Case& c : cases) EXPECT_EQ(signed_out.call(c.command, c.args), c.answer) << c.command << " " << c.args;
-  EXPECT_TRUE(signed_out.fake.requests().empty());
-
-  // Signed in, a refused input still sends nothing.
-  Harness signed_in;
-  for (const Case& c : cases) {
-    if (c.answer != "AUTH_REQUIRED") signed_in.call(c.command, c.args);
-  }
-  EXPECT_TRUE(signed_in.fake.requests().empty());
+  expect_answers_before_the_session(cases);
 }
 
 TEST(ToolRecordsTest, EveryRequestCarriesTheTokenAndTheLanguage) {

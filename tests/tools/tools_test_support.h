@@ -12,8 +12,11 @@
 #include "support/fake_service.h"
 #include "support/page_view.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +60,56 @@ inline std::string repeat(std::string_view unit, std::size_t n) {
 
 inline test::FakeReply ok_data(const std::string& data) {
   return test::FakeReply::json(200, R"({"error":0,"data":)" + data + "}");
+}
+
+// A call by name and the answer the page gets.
+struct CommandCase {
+  const char* command;
+  Json args;
+  std::string answer;
+};
+
+// Signed out, every call answers as listed and nothing reaches the service;
+// signed in, the calls refused for their input send nothing either.
+inline void expect_answers_before_the_session(std::span<const CommandCase> cases) {
+  Harness signed_out(false);
+  for (const CommandCase& c : cases) {
+    EXPECT_EQ(signed_out.call(c.command, c.args), c.answer) << c.command << " " << c.args;
+  }
+  EXPECT_TRUE(signed_out.fake.requests().empty());
+  Harness signed_in;
+  for (const CommandCase& c : cases) {
+    if (c.answer != "AUTH_REQUIRED") signed_in.call(c.command, c.args);
+  }
+  EXPECT_TRUE(signed_in.fake.requests().empty());
+}
+
+// A projection case: the item changed by `patch` (a merge patch: null
+// removes a key), then the record's value at `pointer`; an empty pointer
+// says the item is dropped.
+struct ProjectionCase {
+  const char* what;
+  Json patch;
+  std::string pointer;
+  Json value;
+};
+
+// Runs every case on a copy of `base`; with a null base the patch is the
+// whole item (so it may hold nulls).
+template <class Project>
+void expect_projections(const Json& base, std::span<const ProjectionCase> cases, Project project) {
+  for (const ProjectionCase& c : cases) {
+    Json item = base.is_null() ? c.patch : base;
+    if (!base.is_null()) item.merge_patch(c.patch);
+    auto record = project(item);
+    if (c.pointer.empty()) {
+      EXPECT_FALSE(record.has_value()) << c.what;
+    } else if (record.has_value()) {
+      EXPECT_EQ(Json(*record).at(Json::json_pointer(c.pointer)), c.value) << c.what;
+    } else {
+      ADD_FAILURE() << c.what << ": dropped";
+    }
+  }
 }
 
 // Ten decades from 1990, each with its ten years; the first pillar empty.

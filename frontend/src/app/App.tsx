@@ -2,7 +2,6 @@
 // view of the chosen navigation id, status bar, dialogs and the toast. It owns
 // the page-wide state and polls the host; the host never pushes.
 import {
-  Component,
   lazy,
   Suspense,
   useCallback,
@@ -12,7 +11,6 @@ import {
   useRef,
   useState,
   type CSSProperties,
-  type ReactNode,
 } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { BaziChartTab, FortuneContext, Inspection } from '../bazi/canvasTypes';
@@ -24,6 +22,7 @@ import type { RuntimeInfo } from '../host/types';
 import { LanguageSwitcher } from '../i18n/LanguageSwitcher';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
+import { ModuleBoundary } from '../shared/ModuleBoundary';
 import { ModuleLanding } from './ModuleLanding';
 import { shortcutAction, type NavigationId } from './navigation';
 import { NavigationRail } from './NavigationRail';
@@ -84,17 +83,6 @@ function useToast() {
   return { text, notify };
 }
 
-/** A view whose module could not be fetched says so instead of leaving a blank. */
-class ModuleBoundary extends Component<{ fallback: ReactNode; children: ReactNode }, { failed: boolean }> {
-  override state = { failed: false };
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-  override render() {
-    return this.state.failed ? this.props.fallback : this.props.children;
-  }
-}
-
 export function App() {
   const { t } = useTranslation();
   const language = useCurrentLanguage();
@@ -108,10 +96,10 @@ export function App() {
   const [hasSession, setHasSession] = useState(false);
   const [unreadCount, setUnreadCount] = useState(0);
   // Raised each time the parameters panel is asked for; read by the inspector.
-  const [, setParameterRequestNonce] = useState(0);
+  const [parameterRequestNonce, setParameterRequestNonce] = useState(0);
   const [inspection, setInspection] = useState<Inspection | null>(null);
-  const [, setFortuneContext] = useState<FortuneContext | null>(null);
-  const [, setBaziReportTarget] = useState<{ nonce: number; reportType: string } | null>(null);
+  const [fortuneContext, setFortuneContext] = useState<FortuneContext | null>(null);
+  const [baziReportTarget, setBaziReportTarget] = useState<{ nonce: number; reportType: string } | null>(null);
   const [reportTarget, setReportTarget] = useState<ReportTarget | null>(null);
   const [accountTarget, setAccountTarget] = useState<AccountTarget | null>(null);
   const [editorState, setEditorState] = useState<EditorState | null>(null);
@@ -280,6 +268,9 @@ export function App() {
     [notify, t],
   );
   const onCollapsedChange = useCallback((collapsed: boolean) => storeInspector(collapsed, inspector.width), [inspector.width, storeInspector]);
+  // While dragging the width is only shown; the end of the drag stores it.
+  const onInspectorWidthPreview = useCallback((width: number) => setInspectorChange({ collapsed: inspector.collapsed, width }), [inspector.collapsed]);
+  const onInspectorWidthCommit = useCallback((width: number) => storeInspector(inspector.collapsed, width), [inspector.collapsed, storeInspector]);
   const onOpenParameters = useCallback(() => {
     setParameterRequestNonce((n) => n + 1);
     if (inspector.collapsed) onCollapsedChange(false);
@@ -377,6 +368,10 @@ export function App() {
             inspection={inspection}
             onInspect={setInspection}
             onFortuneContextChange={setFortuneContext}
+            fortuneContext={fortuneContext?.recordId === selectedRecord.id ? fortuneContext : null}
+            hasSession={hasSession}
+            onRequireAuth={openSignIn}
+            onSessionExpired={expireSession}
             recordSource={lib.source}
             mutationPending={library.mutationPending}
             onNotify={notify}
@@ -385,6 +380,12 @@ export function App() {
             onOpenParameters={onOpenParameters}
             inspectorCollapsed={inspector.collapsed}
             onCollapsedChange={onCollapsedChange}
+            inspectorWidth={inspector.width}
+            onInspectorWidthPreview={onInspectorWidthPreview}
+            onInspectorWidthCommit={onInspectorWidthCommit}
+            parameterRequest={parameterRequestNonce}
+            reportTarget={baziReportTarget}
+            onSettingsChange={baziState.changeSettings}
           />
         </Suspense>
       </ModuleBoundary>

@@ -1,12 +1,11 @@
 // The record workspace's chart area for the bazi system: the selected record
-// under the window's settings on the chart canvas, and the inspector column.
+// under the window's settings on the chart canvas, and the right-hand column.
 // A module of its own, so that the chart engines load after the first paint.
 import { useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
 import { BaziChartCanvas } from '../bazi/BaziChartCanvas';
 import type { BaziChartTab, BaziSettings, FortuneContext, Inspection } from '../bazi/canvasTypes';
 import { applyChartSettings, type ChartRecord } from '../bazi/engine';
-import { Icon } from '../shared/Icon';
+import { BaziInspector } from '../bazi/inspector/BaziInspector';
 import type { LibrarySource } from './records';
 
 export interface BaziRecordWorkspaceProps {
@@ -17,6 +16,11 @@ export interface BaziRecordWorkspaceProps {
   inspection: Inspection | null;
   onInspect: (inspection: Inspection | null) => void;
   onFortuneContextChange: (context: FortuneContext | null) => void;
+  /** The selected luck periods of this record, else null. */
+  fortuneContext: FortuneContext | null;
+  hasSession: boolean;
+  onRequireAuth: () => void;
+  onSessionExpired: () => void;
   recordSource: LibrarySource;
   mutationPending: boolean;
   onNotify: (text: string) => void;
@@ -25,11 +29,21 @@ export interface BaziRecordWorkspaceProps {
   onOpenParameters: () => void;
   inspectorCollapsed: boolean;
   onCollapsedChange: (collapsed: boolean) => void;
+  inspectorWidth: number;
+  /** While the inspector's edge is dragged: shown only. */
+  onInspectorWidthPreview: (width: number) => void;
+  /** At the end of a drag or on reset: stored. */
+  onInspectorWidthCommit: (width: number) => void;
+  /** Raised by each "check parameters"; switches the inspector to its parameters. */
+  parameterRequest: number;
+  /** The report the inspector was opened for, if any. */
+  reportTarget: { nonce: number; reportType: string } | null;
+  onSettingsChange: (change: Partial<BaziSettings>) => void;
 }
 
 export function BaziRecordWorkspace(props: BaziRecordWorkspaceProps) {
-  const { t } = useTranslation();
   const { record, settings } = props;
+  const inspection = props.inspection && props.inspection.recordId === record.id ? props.inspection : null;
   const chart = useMemo(
     () => applyChartSettings(record, { forceSouthHemisphere: settings.forceSouthHemisphere, lateZiSect: settings.lateZiSect }),
     [record, settings.forceSouthHemisphere, settings.lateZiSect],
@@ -40,7 +54,7 @@ export function BaziRecordWorkspace(props: BaziRecordWorkspaceProps) {
         activeTab={props.activeTab}
         onTabChange={props.onTabChange}
         settings={settings}
-        inspection={props.inspection && props.inspection.recordId === record.id ? props.inspection : null}
+        inspection={inspection}
         record={chart}
         recordSource={props.recordSource}
         mutationPending={props.mutationPending}
@@ -51,25 +65,29 @@ export function BaziRecordWorkspace(props: BaziRecordWorkspaceProps) {
         onOpenParameters={props.onOpenParameters}
         onFortuneContextChange={props.onFortuneContextChange}
       />
-      {/* The analysis, parameters, reports and history panels arrive with the inspector. */}
-      <aside className="bazi-inspector frame-inspector-pending" data-collapsed={props.inspectorCollapsed}>
-        <button
-          type="button"
-          className="bazi-inspector-collapse"
-          aria-expanded={!props.inspectorCollapsed}
-          aria-label={t('modules.inspector.title')}
-          onClick={() => props.onCollapsedChange(!props.inspectorCollapsed)}
-        >
-          <Icon name={props.inspectorCollapsed ? 'back' : 'chevron'} size={14} />
-        </button>
-        {!props.inspectorCollapsed && (
-          <div className="frame-inspector-note">
-            <Icon name="sliders" size={20} />
-            <h2>{t('modules.inspector.title')}</h2>
-            <p>{t('modules.inspector.description')}</p>
-          </div>
-        )}
-      </aside>
+      {/* A new record or a new report request starts a fresh inspector. */}
+      <BaziInspector
+        key={`${record.id}\u0000${props.reportTarget?.nonce ?? ''}`}
+        settings={settings}
+        collapsed={props.inspectorCollapsed}
+        width={props.inspectorWidth}
+        fortuneContext={props.fortuneContext}
+        inspection={inspection}
+        hasSession={props.hasSession}
+        initialTab={props.reportTarget ? 'reports' : undefined}
+        initialReportType={props.reportTarget?.reportType}
+        parameterRequest={props.parameterRequest}
+        record={chart}
+        recordSource={props.recordSource}
+        onSettingsChange={props.onSettingsChange}
+        onCollapsedChange={props.onCollapsedChange}
+        onWidthPreview={props.onInspectorWidthPreview}
+        onWidthCommit={props.onInspectorWidthCommit}
+        onEditRecord={props.onEditRecord}
+        onNotify={props.onNotify}
+        onRequireAuth={props.onRequireAuth}
+        onSessionExpired={props.onSessionExpired}
+      />
     </>
   );
 }

@@ -1,6 +1,7 @@
 // The record library's rules, free of React: reading the host's replies,
 // the sidebar's filters, merging pages and the card's update time.
 import type { AccountBirthProfile, ChartRecord, DesktopBaziRecord } from '../bazi/engine';
+import { mergeById } from '../shared/mergeById';
 
 export type LibrarySource = 'empty' | 'loading' | 'server';
 export type RecordView = 'all' | 'recent' | 'pending';
@@ -182,18 +183,7 @@ export function visibleRecords(
 
 /** Replaces known ids in place and adds the others at the end, in the answer's order. */
 export function mergeRecordsById(current: readonly ChartRecord[], incoming: readonly ChartRecord[]): ChartRecord[] {
-  const merged = [...current];
-  const at = new Map(merged.map((record, index) => [record.id, index]));
-  for (const record of incoming) {
-    const index = at.get(record.id);
-    if (index === undefined) {
-      at.set(record.id, merged.length);
-      merged.push(record);
-    } else {
-      merged[index] = record;
-    }
-  }
-  return merged;
+  return mergeById(current, incoming, (record) => record.id);
 }
 
 /** The page's records with the own record first when it belongs there. */

@@ -3,6 +3,7 @@ import { act } from 'react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DesktopBaziRecord } from '../bazi/engine';
 import { deleteBaziRecord, getAccountProfile, listBaziRecords, saveBaziRecord } from '../host/commands';
+import type { BaziRecordMutationInput } from '../host/types';
 import { initI18n } from '../i18n/setup';
 import { useTestRoot } from './testRoot';
 import { SEARCH_DEBOUNCE_MS, useRecordLibrary } from './useRecordLibrary';
@@ -37,6 +38,28 @@ function item(id: string, overrides: Partial<DesktopBaziRecord> = {}): DesktopBa
     tags: [],
     updatedAt: null,
     ...overrides,
+  };
+}
+/** A save input as the editor builds it. */
+function mutation(id: string): BaziRecordMutationInput {
+  return {
+    bazi: '',
+    birthLatitude: 0,
+    birthLocation: '',
+    birthLongitude: 0,
+    birthTime: '1995-03-08T00:30:00.000Z',
+    birthTimezone: 'Asia/Shanghai',
+    category: 'default',
+    gender: 'male',
+    id,
+    isDST: false,
+    isSolarTime: false,
+    isSouth: false,
+    isUnknownTime: false,
+    location: '',
+    name: `Name ${id}`,
+    note: '',
+    solarTime: '1995-03-08T00:30:00.000Z',
   };
 }
 const page = (items: DesktopBaziRecord[], pageNo = 1, total = items.length, totalPages = 1) => ({ items, limit: 20, page: pageNo, total, totalPages });
@@ -175,7 +198,7 @@ describe('the record library', () => {
     vi.mocked(saveBaziRecord).mockResolvedValue({ id: 'b' });
     let saved: boolean | undefined;
     await act(async () => {
-      saved = await library.saveRecord({ id: 'b' });
+      saved = await library.saveRecord(mutation('b'));
     });
     expect(saved).toBe(true);
     expect(library.library.selectedRecordId).toBe('b');
@@ -184,7 +207,7 @@ describe('the record library', () => {
 
     vi.mocked(saveBaziRecord).mockRejectedValue('AUTH_REQUIRED');
     await act(async () => {
-      saved = await library.saveRecord({ id: 'b' });
+      saved = await library.saveRecord(mutation('b'));
     });
     expect(saved).toBe(false);
     expect(onSessionLost).toHaveBeenCalledTimes(1);
@@ -195,7 +218,7 @@ describe('the record library', () => {
     render(false);
     let saved: boolean | undefined;
     await act(async () => {
-      saved = await library.saveRecord({ id: 'x' });
+      saved = await library.saveRecord(mutation('x'));
     });
     expect(saved).toBe(false);
     expect(saveBaziRecord).not.toHaveBeenCalled();

@@ -5,6 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import type { TFunction } from 'i18next';
 import { deleteBaziRecord, getAccountProfile, listBaziRecords, saveBaziRecord } from '../host/commands';
 import { matchesErrorCode } from '../host/invoke';
+import type { BaziRecordMutationInput } from '../host/types';
 import {
   applyLoadedPage,
   pageRecords,
@@ -161,7 +162,7 @@ export function useRecordLibrary(options: RecordLibraryOptions) {
 
   /** The editor's save: answers whether the record was saved. */
   const saveRecord = useCallback(
-    async (input: Record<string, unknown>): Promise<boolean> => {
+    async (input: BaziRecordMutationInput): Promise<boolean> => {
       const { options: opts } = latest.current;
       const { t, notify } = opts;
       if (!opts.hasSession) {
@@ -172,7 +173,7 @@ export function useRecordLibrary(options: RecordLibraryOptions) {
       setMutationPending(true);
       try {
         // The editor builds the whole input; the host checks it again.
-        const reply = await saveBaziRecord({ input: input as Parameters<typeof saveBaziRecord>[0]['input'], locale: opts.language });
+        const reply = await saveBaziRecord({ input: { ...input }, locale: opts.language });
         const id = typeof reply === 'object' && reply !== null && typeof (reply as { id?: unknown }).id === 'string' ? (reply as { id: string }).id : null;
         if (reply === undefined || id === null) {
           notify(t('record.saveFailed'));

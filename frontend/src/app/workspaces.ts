@@ -52,8 +52,8 @@ export interface WorkspaceEntry {
 }
 
 export const WORKSPACE_VIEWS: Readonly<Record<WorkspaceId, WorkspaceEntry>> = {
-  divination: { view: null, fallbackKey: 'workshop.form.calculating' },
-  calendar: { view: null, fallbackKey: 'almanac.title' },
+  divination: { view: lazy(() => import('../divination/DivinationWorkspace')), fallbackKey: 'workshop.form.calculating' },
+  calendar: { view: lazy(() => import('../calendar/CalendarWorkspace')), fallbackKey: 'almanac.title' },
   lingji: { view: null, fallbackKey: 'lingji.title' },
   reports: { view: null, fallbackKey: 'reportArchive.loading' },
   academy: { view: null, fallbackKey: 'academy:navigation.title' },

@@ -3,6 +3,7 @@ import { resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as commands from './commands';
 import { COMMAND_NAMES } from './commands.generated';
+import type { DesktopDailyHexagramState } from './types';
 
 interface TableArg {
   key: string;
@@ -20,6 +21,17 @@ const table: { commands: TableCommand[] } = JSON.parse(
 );
 const byName = new Map(table.commands.map((c) => [c.name, c]));
 const camel = (name: string) => name.replace(/_([a-z0-9])/g, (_, c: string) => c.toUpperCase());
+
+const DAILY_STATE: DesktopDailyHexagramState = {
+  accountAnalysis: null,
+  accountInterpretation: null,
+  accountLocale: null,
+  accountName: null,
+  dateKey: '2026-12-17',
+  lines: ['yin', 'yang', 'yin', 'yang', 'yang', 'yin'],
+  startTime: '2026-12-17T08:00:00.000Z',
+  version: 1,
+};
 
 type Bridge = ReturnType<typeof vi.fn>;
 let bridge: Bridge;
@@ -62,7 +74,7 @@ describe('outside the host', () => {
     ['toggleAlmanacFavorite', () => commands.toggleAlmanacFavorite({ activityKey: 'a', dateKey: '2026-01-01', type: 1 }), { favorited: false, state: { favorites: [], recentQueries: [], version: 1 } }],
     ['listCalendarNotes', () => commands.listCalendarNotes({ endAt: 'b', locale: 'en', startAt: 'a' }), []],
     ['getDailyHexagramState', () => commands.getDailyHexagramState(), null],
-    ['saveDailyHexagramState', () => commands.saveDailyHexagramState({ day: '2026-12-17' }), { day: '2026-12-17' }],
+    ['saveDailyHexagramState', () => commands.saveDailyHexagramState(DAILY_STATE), DAILY_STATE],
     ['listLiuyaoRecords', () => commands.listLiuyaoRecords(), undefined],
     ['saveLiuyaoRecord', () => commands.saveLiuyaoRecord({ input: {} }), undefined],
   ])('%s answers its preview value', async (_name, call, expected) => {
@@ -110,7 +122,12 @@ describe('inside the host', () => {
     ['bazi reports by type defaults', () => commands.listBaziReportsByType({ reportType: 'daily' }), { reportType: 'daily', limit: 30, page: 1 }],
     ['account points default limit', () => commands.listAccountPoints({}), { limit: 20 }],
     ['tool lists nest their query', () => commands.listDreamRecords({ status: 2, locale: 'th' }), { locale: 'th', query: { limit: 30, status: 2 } }],
-    ['naming list adds its type', () => commands.listQimingRecords({ namingType: 1 }), { query: { limit: 30, namingType: 1 } }],
+    ['naming list adds its type as text', () => commands.listQimingRecords({ namingType: 1 }), { query: { limit: 30, namingType: '1' } }],
+    ['marriage list sends its status list as text', () => commands.listHehunRecords({ status: 2 }), { query: { limit: 30, status: '2' } }],
+    ['partnership list keeps a status list', () => commands.listHehuoRecords({ status: '1,2' }), { query: { limit: 30, status: '1,2' } }],
+    ['palm list sends its status as text', () => commands.listBiometricRecords({ module: 'palm', status: -2 }), { query: { limit: 30, module: 'palm', status: '-2' } }],
+    ['k-line list sends its status as text', () => commands.listKlineRecords({ status: 3 }), { query: { limit: 30, status: '3' } }],
+    ['dream list keeps a numeric status', () => commands.listDreamRecords({ status: 2 }), { query: { limit: 30, status: 2 } }],
     ['palm and face list adds its module', () => commands.listBiometricRecords({ module: 'palmistry' }), { query: { limit: 30, module: 'palmistry' } }],
     ['k-line list nests its query', () => commands.listKlineRecords({ lastId: 9 }), { query: { lastId: 9, limit: 30 } }],
     ['liuyao list keeps its members at the top', () => commands.listLiuyaoRecords({ status: -1 }), { limit: 20, status: -1 }],
@@ -118,7 +135,7 @@ describe('inside the host', () => {
     ['PNG export nests its input', () => commands.savePngExport({ pngBase64: 'AA==', suggestedName: 'chart.png' }), { input: { pngBase64: 'AA==', suggestedName: 'chart.png' } }],
     ['chat message nests its input beside the locale', () => commands.sendReportChatMessage({ clientMsgId: 'c', content: 'hi', sessionId: 3, locale: 'ko' }), { input: { clientMsgId: 'c', content: 'hi', sessionId: 3 }, locale: 'ko' }],
     ['chat session nests its input', () => commands.createReportChatSession({ refId: 1, refType: 'bazi', title: 't' }), { input: { refId: 1, refType: 'bazi', title: 't' } }],
-    ['daily hexagram state goes as input', () => commands.saveDailyHexagramState({ day: 'x' }), { input: { day: 'x' } }],
+    ['daily hexagram state goes as input', () => commands.saveDailyHexagramState(DAILY_STATE), { input: DAILY_STATE }],
     ['qimen settings are the argument object itself', () => commands.setDesktopQimenPreferences({ dingJuMethod: 'chaibu', showAnGan: false, trueSolarCity: '', trueSolarEnabled: false }), { dingJuMethod: 'chaibu', showAnGan: false, trueSolarCity: '', trueSolarEnabled: false }],
   ])('%s', async (_name, call, expected) => {
     await call();
@@ -144,7 +161,7 @@ describe('inside the host', () => {
       () => commands.toggleAlmanacFavorite({ activityKey: 'move', dateKey: '2026-12-17', type: 2 }),
       () => commands.listCalendarNotes({ endAt: 'b', locale: 'en', startAt: 'a' }),
       () => commands.getDailyHexagramState(),
-      () => commands.saveDailyHexagramState({}),
+      () => commands.saveDailyHexagramState(DAILY_STATE),
       () => commands.ensureSession('es'),
       () => commands.beginQrLogin('ja'),
       () => commands.savePngExport({ pngBase64: '', suggestedName: '' }),

@@ -7,7 +7,9 @@ import { isDesktopHost, retryOnSessionChange } from './invoke';
 import type {
   AlmanacFavoriteMutationSummary,
   BaziPreferenceSettings,
+  CreateReportChatSessionInput,
   DesktopAlmanacState,
+  DesktopDailyHexagramState,
   DesktopPreferences,
   FileExportSummary,
   LegalDocument,
@@ -15,6 +17,7 @@ import type {
   QimenPreferenceSettings,
   RuntimeInfo,
   SavePngExportInput,
+  SendReportChatMessageInput,
   SessionStatusSummary,
 } from './types';
 
@@ -199,12 +202,13 @@ export async function toggleAlmanacFavorite(args: {
   );
 }
 
-export async function getDailyHexagramState(): Promise<unknown> {
+export async function getDailyHexagramState(): Promise<DesktopDailyHexagramState | null> {
   return (await callCommand('get_daily_hexagram_state')) ?? null;
 }
 
-export async function saveDailyHexagramState<S extends Record<string, unknown>>(state: S): Promise<S> {
-  return ((await callCommand('save_daily_hexagram_state', { input: state })) as S | undefined) ?? state;
+/** Outside the host the state answers itself, unsaved. */
+export async function saveDailyHexagramState(state: DesktopDailyHexagramState): Promise<DesktopDailyHexagramState> {
+  return (await callCommand('save_daily_hexagram_state', { input: state })) ?? state;
 }
 
 export async function listCalendarNotes(args: { endAt: string; locale: string; startAt: string }): Promise<unknown[]> {
@@ -223,19 +227,14 @@ export function beginQrLogin(locale?: Maybe<string>) {
 
 // ---- report chat ---------------------------------------------------------
 
-export function createReportChatSession(args: { refId: unknown; refType: unknown; title: unknown; locale?: Maybe<string> }) {
+export function createReportChatSession(args: CreateReportChatSessionInput & { locale?: Maybe<string> }) {
   return callCommand(
     'create_report_chat_session',
     present({ input: { refId: args.refId, refType: args.refType, title: args.title }, locale: args.locale }),
   );
 }
 
-export function sendReportChatMessage(args: {
-  clientMsgId: unknown;
-  content: unknown;
-  sessionId: unknown;
-  locale?: Maybe<string>;
-}) {
+export function sendReportChatMessage(args: SendReportChatMessageInput & { locale?: Maybe<string> }) {
   return callCommand(
     'send_report_chat_message',
     present({ input: { clientMsgId: args.clientMsgId, content: args.content, sessionId: args.sessionId }, locale: args.locale }),
@@ -324,8 +323,12 @@ interface ToolListArgs extends Locale {
   lastId?: Maybe<number>;
   limit?: Maybe<number>;
   startDate?: Maybe<string>;
-  status?: Maybe<number>;
+  /** One status, or a comma list of them for the families that take a list. */
+  status?: Maybe<number | string>;
 }
+
+/** The host reads these as text: a number is sent in decimal. */
+const asText = (value: Maybe<number | string>) => (typeof value === 'number' ? String(value) : value);
 
 function toolQuery(args: ToolListArgs, extra: Record<string, unknown> = {}) {
   return present({
@@ -337,6 +340,9 @@ function toolQuery(args: ToolListArgs, extra: Record<string, unknown> = {}) {
     ...extra,
   });
 }
+
+/** The marriage, partnership, palm and face, and K-line lists filter by a comma list of statuses. */
+const withStatusList = (args: ToolListArgs): ToolListArgs => ({ ...args, status: asText(args.status) });
 
 type ToolListCommand =
   | 'list_dream_records'
@@ -354,15 +360,15 @@ function listToolRecords<K extends ToolListCommand>(name: K, args: ToolListArgs,
 export const listDreamRecords = (args: ToolListArgs = {}) => listToolRecords('list_dream_records', args);
 export const listHaomaRecords = (args: ToolListArgs = {}) => listToolRecords('list_haoma_records', args);
 export const listTaohuaRecords = (args: ToolListArgs = {}) => listToolRecords('list_taohua_records', args);
-export const listHehunRecords = (args: ToolListArgs = {}) => listToolRecords('list_hehun_records', args);
-export const listHehuoRecords = (args: ToolListArgs = {}) => listToolRecords('list_hehuo_records', args);
+export const listHehunRecords = (args: ToolListArgs = {}) => listToolRecords('list_hehun_records', withStatusList(args));
+export const listHehuoRecords = (args: ToolListArgs = {}) => listToolRecords('list_hehuo_records', withStatusList(args));
 export const listQimingRecords = (args: ToolListArgs & { namingType?: Maybe<number | string> } = {}) =>
-  listToolRecords('list_qiming_records', args, present({ namingType: args.namingType }));
+  listToolRecords('list_qiming_records', args, present({ namingType: asText(args.namingType) }));
 export const listBiometricRecords = (args: ToolListArgs & { module?: Maybe<string> } = {}) =>
-  listToolRecords('list_biometric_records', args, present({ module: args.module }));
+  listToolRecords('list_biometric_records', withStatusList(args), present({ module: args.module }));
 
-export function listKlineRecords(args: Locale & { lastId?: Maybe<number>; limit?: Maybe<number>; status?: Maybe<number> } = {}) {
-  const query = present({ lastId: args.lastId, limit: orDefault(args.limit, 30), status: args.status });
+export function listKlineRecords(args: Locale & { lastId?: Maybe<number>; limit?: Maybe<number>; status?: Maybe<number | string> } = {}) {
+  const query = present({ lastId: args.lastId, limit: orDefault(args.limit, 30), status: asText(args.status) });
   return retryOnSessionChange(() => callCommand('list_kline_records', present({ locale: args.locale, query })));
 }
 

@@ -288,6 +288,91 @@ export interface DesktopBaziReportPage {
 
 export type DesktopZiweiReportPage = DesktopBaziReportPage;
 
+/** The reply to a report request on a saved tool or divination record. */
+export interface DesktopDivinationGenerateSummary {
+  estimatedEndTime: string | null;
+  recordId: number;
+  status: number;
+}
+
+/** A palm or face report on its way: status −2 to 3, progress 0 to 100. */
+export interface DesktopBiometricProgress {
+  endTime: string | null;
+  estimatedEndTime: string | null;
+  progress: number;
+  recordId: number;
+  startTime: string | null;
+  status: number;
+}
+
+/** A life K-line report: status −1 to 2, the content as the service sent it. */
+export interface DesktopKlineReportUpdate {
+  answerContent: unknown;
+  estimatedEndTime: string | null;
+  recordId: number;
+  status: number;
+}
+
+export interface CreateReportChatSessionInput {
+  refId: number;
+  refType: string;
+  title: string;
+}
+
+export interface SendReportChatMessageInput {
+  clientMsgId: string;
+  content: string;
+  sessionId: number;
+}
+
+/** The chat on one report; `title` is always set in a newly opened chat. */
+export interface DesktopReportChatSession {
+  id: number;
+  refId: number;
+  refType: string;
+  title: string | null;
+}
+
+export interface DesktopReportChatMessage {
+  content: string;
+  createdAt: string | null;
+  id: number;
+  role: 'user' | 'assistant';
+}
+
+/** The user's chat allowance and credits when the service answered. */
+export interface DesktopReportChatQuota {
+  authorizedRemaining: number;
+  authorizedTotal: number;
+  balance: number;
+  basePrice: number;
+  creditSpent: number | null;
+  freeLimit: number;
+  freeRemaining: number;
+  freeUsed: number;
+  hardCapRemaining: number;
+  memberLevel: number;
+  paidUsed: number;
+  resetAt: string | null;
+}
+
+export interface DesktopReportChatStart {
+  quota: DesktopReportChatQuota;
+  reused: boolean;
+  session: DesktopReportChatSession;
+}
+
+export interface DesktopReportChatMessagePage {
+  items: DesktopReportChatMessage[];
+  session: DesktopReportChatSession;
+}
+
+export interface DesktopReportChatReply {
+  assistantMessage: DesktopReportChatMessage;
+  quota: DesktopReportChatQuota;
+  userMessage: DesktopReportChatMessage;
+}
+
 export type ZiweiDayDivide = 'forward' | 'current';
 
 export interface ZiweiBirthInfoInput {
@@ -363,3 +448,253 @@ export interface DesktopNotificationUnreadCounts {
 export interface DesktopNotificationReadAllSummary {
   updated: number | null;
 }
+
+// ---- hexagram content, pictures and the daily hexagram --------------------
+
+/** One reading of the whole hexagram or of one line, by life area. */
+export interface DesktopHexagramContentDimension {
+  career: string | null;
+  fortune: string | null;
+  health: string | null;
+  /** The verdict, such as 吉 or 凶. */
+  ji: string | null;
+  position: string | null;
+  relationship: string | null;
+  summary: string | null;
+  wealth: string | null;
+}
+
+export interface DesktopHexagramJiexi {
+  explain: string | null;
+  items: string[];
+  keXiang: string | null;
+  tuZhong: string | null;
+}
+
+export interface DesktopHexagramZhanduanData {
+  gua: DesktopHexagramContentDimension | null;
+  yao: DesktopHexagramContentDimension[];
+}
+
+export interface DesktopHexagramContent {
+  baihua: string | null;
+  fallback: boolean;
+  imageFolk: string | null;
+  imageGuaxiang: string | null;
+  jiexi: DesktopHexagramJiexi | null;
+  name: string;
+  number: number;
+  quanjie: string | null;
+  requestedLang: string | null;
+  source: 'remote';
+  yunshi: string | null;
+  zhanduan: string | null;
+  zhanduanData: DesktopHexagramZhanduanData | null;
+}
+
+export type HexagramImageKind = 'guaxiang' | 'folk';
+
+export interface DesktopHexagramImageData {
+  /** data:<type>;base64,<bytes> */
+  dataUrl: string;
+}
+
+export type DailyHexagramLine = 'yin' | 'yang';
+
+export interface DesktopDailyHexagramState {
+  accountAnalysis: string | null;
+  accountInterpretation: string | null;
+  accountLocale: string | null;
+  accountName: string | null;
+  /** YYYY-MM-DD, the local date of the draw. */
+  dateKey: string;
+  /** Six lines, bottom line first. */
+  lines: DailyHexagramLine[];
+  /** YYYY-MM-DDTHH:MM:SS.mmmZ */
+  startTime: string;
+  version: number;
+}
+
+export interface DesktopDailyHexagramAnalysis {
+  analysis: string;
+  answerContent: string;
+  fullName: string;
+  hexagramNumber: number;
+  id: string;
+}
+
+// Tool records that carry people from the bazi archive: lucky numbers,
+// marriage and partnership matching, naming.
+
+export interface ToolRecordPage<T> {
+  hasMore: boolean;
+  items: T[];
+  lastId: number | null;
+  limit: number;
+  total: number;
+}
+
+/** Report status: -1 failed, 0 saved, 1 generating, 2 done. */
+export type ToolRecordStatus = -1 | 0 | 1 | 2;
+
+export interface DatedToolListInput {
+  endDate?: string | null;
+  lastId?: number | null;
+  limit?: number | null;
+  startDate?: string | null;
+}
+
+export interface HaomaListInput extends DatedToolListInput {
+  status?: number | null;
+}
+
+export interface HaomaPersonInfoInput {
+  bazi: string;
+  baziId?: number | null;
+  birthTime: string;
+  gender: string;
+  nickname: string;
+}
+
+export interface HaomaSaveInput {
+  personInfo?: HaomaPersonInfoInput | null;
+  phoneNumbers: string[];
+}
+
+export interface DesktopHaomaRecord {
+  analysisResult?: unknown;
+  answerContent?: unknown;
+  baziId: number | null;
+  baziInfo: string | null;
+  birthTime: string | null;
+  createdAt: string;
+  estimatedEndTime: string | null;
+  gender: 'male' | 'female' | null;
+  id: number;
+  nickname: string | null;
+  phoneNumbers: string[];
+  status: ToolRecordStatus;
+  updatedAt: string | null;
+}
+
+export type DesktopHaomaRecordPage = ToolRecordPage<DesktopHaomaRecord>;
+
+/** `status` of the matching lists: a comma list of report statuses ("0,2"). */
+export interface HehunListInput extends DatedToolListInput {
+  status?: string | null;
+}
+
+export type HehuoListInput = HehunListInput;
+
+export interface HehunPersonInfoInput {
+  bazi: string;
+  baziId?: number | null;
+  birthTime: string;
+  gender: string;
+  isSolarTime: boolean;
+  mingGong: string;
+  nickname: string;
+}
+
+export interface HehunSaveInput {
+  person1: HehunPersonInfoInput;
+  person2: HehunPersonInfoInput;
+}
+
+export interface DesktopHehunRecord {
+  analysisResult?: unknown;
+  answerContent?: unknown;
+  compatibilityType: string | null;
+  createdAt: string;
+  estimatedEndTime: string | null;
+  id: number;
+  matchLevel: string | null;
+  matchScore: number | null;
+  matchType: 'archive' | 'pool' | 'celebrity';
+  person1: HehunPersonInfoInput & { baziId: number | null };
+  person2: HehunPersonInfoInput & { baziId: number | null };
+  scoreAlgoVersion: number | null;
+  status: ToolRecordStatus;
+  updatedAt: string | null;
+}
+
+export type DesktopHehunRecordPage = ToolRecordPage<DesktopHehunRecord>;
+
+export interface HehuoPersonInfoInput extends HehunPersonInfoInput {
+  birthLocation?: string | null;
+  birthTimezone?: string | null;
+}
+
+export interface HehuoSaveInput {
+  /** The one accepted value is "合伙求财". */
+  partnershipType: string;
+  persons: HehuoPersonInfoInput[];
+}
+
+export interface DesktopHehuoRecord {
+  analysisResult?: unknown;
+  answerContent?: unknown;
+  createdAt: string;
+  estimatedEndTime: string | null;
+  id: number;
+  matchScore: number | null;
+  partnershipType: string;
+  persons: (HehuoPersonInfoInput & { baziId: number | null; birthLocation: string | null; birthTimezone: string | null })[];
+  status: ToolRecordStatus;
+  updatedAt: string | null;
+  userMessage: string | null;
+}
+
+export type DesktopHehuoRecordPage = ToolRecordPage<DesktopHehuoRecord>;
+
+export type QimingNamingType = 'personal' | 'company' | 'product';
+
+export interface QimingListInput extends DatedToolListInput {
+  namingType?: string | null;
+  status?: number | null;
+}
+
+export type QimingPersonInfoInput = HaomaPersonInfoInput;
+
+export interface QimingSaveInput {
+  avoidChars: string[];
+  brandValues: string[];
+  companyIndustry?: string | null;
+  nameType?: string | null;
+  namingType: string;
+  needRecommendation: boolean;
+  personInfo?: QimingPersonInfoInput | null;
+  positioning: string[];
+  productCategory?: string | null;
+  surname?: string | null;
+  targetAudience?: string | null;
+  userNames: string[];
+}
+
+export interface DesktopQimingRecord {
+  analysisResult?: unknown;
+  answerContent?: unknown;
+  avoidChars: string[];
+  baziId: number | null;
+  baziInfo: string | null;
+  birthTime: string | null;
+  brandValues: string[];
+  category: string | null;
+  createdAt: string;
+  estimatedEndTime: string | null;
+  gender: 'male' | 'female' | null;
+  id: number;
+  industry: string | null;
+  nameType: 'single' | 'double' | 'triple' | null;
+  namingType: QimingNamingType;
+  nickname: string | null;
+  positioning: string[];
+  recommendEnabled: boolean;
+  selectedNames: string[];
+  status: ToolRecordStatus;
+  surname: string | null;
+  targetAudience: string | null;
+  updatedAt: string | null;
+}
+
+export type DesktopQimingRecordPage = ToolRecordPage<DesktopQimingRecord>;

@@ -1,6 +1,9 @@
 // Texts of the feature namespaces. Each tool's folder supplies its namespace's
 // trees as its views arrive; until then a namespace holds only the texts that
 // the frame itself shows, and is still installed for every language.
+import { DAILY_COMMON_TREES, YI_TREES } from '../divination/divinationRows';
+import { CALENDAR_COMMON_TREES } from '../calendar/calendarRows';
+import { CASTING_COMMON_TREES, COIN_TREES, LIUYAO_TREES, MEIHUA_TREES, XIAOLIUREN_TREES } from '../divination/castingTexts';
 import { MESSAGE_TREES } from '../messages/messageRows';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 import type { PerLanguageTrees, TextTree } from './textTree';
@@ -50,6 +53,12 @@ function noTexts(): PerLanguageTrees {
 const FEATURE_TREES: Readonly<Record<FeatureNamespace, PerLanguageTrees>> = {
   ...(Object.fromEntries(FEATURE_NAMESPACES.map((ns) => [ns, noTexts()])) as Record<FeatureNamespace, PerLanguageTrees>),
   message: MESSAGE_TREES,
+  yi: YI_TREES,
+  common: Object.fromEntries(SUPPORTED_LANGUAGES.map((code) => [code, { ...DAILY_COMMON_TREES[code], ...CASTING_COMMON_TREES[code], ...CALENDAR_COMMON_TREES[code] }])) as PerLanguageTrees,
+  liuyao: LIUYAO_TREES,
+  meihua: MEIHUA_TREES,
+  xiaoliuren: XIAOLIUREN_TREES,
+  coin: COIN_TREES,
 };
 
 /** language → namespace → text tree, for the 21 tool namespaces. */

@@ -99,7 +99,7 @@ describe('lookup', () => {
   it('never shows a raw key for a text that no language holds', () => {
     expect(instance.t('probe.onlyInChinese')).toBe('Only in chinese');
     expect(instance.t('news:detail.missingRetryHint')).toBe('Missing retry hint');
-    expect(instance.t('almanac.planner.error.INVALID_ALMANAC_DATE_RANGE')).toBe('Invalid almanac date range');
+    expect(instance.t('almanac.planner.error.ALMANAC_STATE_UNAVAILABLE')).toBe('Almanac state unavailable');
     expect(instance.t('baziReports.field.wealthPalace', { defaultValue: 'wealthPalace' })).toBe('wealthPalace');
   });
 

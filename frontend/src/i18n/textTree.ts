@@ -2,7 +2,7 @@
 // whole (key separation is off, so a dot is an ordinary character).
 import type { i18n as I18n } from 'i18next';
 import { normalizeBrandNames } from './brand';
-import type { SupportedLanguage } from './languages';
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 
 /** A nested record of texts, as feature tables are written. */
 export interface TextTree {
@@ -48,4 +48,11 @@ export function mergeBundle(instance: I18n, language: string, namespace: string,
 /** Adds a tree as it stands, keeping texts already present (for namespaces loaded on demand). */
 export function addTextTreeBundle(instance: I18n, language: SupportedLanguage, namespace: string, tree: unknown): void {
   mergeBundle(instance, language, namespace, flattenTextTree(tree), false);
+}
+
+/** Rows of key and seven texts (the desktop table's form) as one flat tree per language. */
+export function rowsToTrees(rows: readonly (readonly [key: string, ...texts: string[]])[]): PerLanguageTrees {
+  const trees = Object.fromEntries(SUPPORTED_LANGUAGES.map((code) => [code, {} as Record<string, string>])) as Record<SupportedLanguage, Record<string, string>>;
+  for (const [key, ...texts] of rows) SUPPORTED_LANGUAGES.forEach((code, index) => (trees[code][key] = texts[index] ?? ''));
+  return trees;
 }

@@ -108,6 +108,8 @@ declare module 'lunar-javascript' {
     fromYmd(year: number, month: number, day: number): Solar;
     fromYmdHms(year: number, month: number, day: number, hour: number, minute: number, second: number): Solar;
     fromDate(date: Date): Solar;
+    /** Solar times carrying the four pillars, from `baseYear` to the current year. */
+    fromBaZi(year: string, month: string, day: string, time: string, sect?: 1 | 2, baseYear?: number): Solar[];
   }
 
   interface LunarStatic {

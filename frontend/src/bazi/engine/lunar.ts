@@ -1,6 +1,6 @@
 // Solar ↔ lunar conversions for the record editor and the lunar birth text.
 // Loaded on demand (see modules.ts).
-import { guarded, LunarCalendar, LunarYearCalendar, SolarCalendar, solarAt } from './calendar';
+import { guarded, LunarCalendar, LunarYearCalendar, SolarCalendar, solarAt, solarFields } from './calendar';
 import { formatWallClock, parseWallClock } from './time';
 import type { LunarWallClock } from './types';
 
@@ -61,4 +61,35 @@ export function formatLunarWallClock(text: string, unknownHour = false): string 
     if (!inRange(lunar.getYear())) return null;
     return `${lunar.toString()} ${unknownHour ? '未知' : `${lunar.getTimeZhi()}时`}`;
   });
+}
+
+/** One solar time that carries a given set of four pillars. */
+export interface PillarMatch {
+  /** YYYY-MM-DDTHH:MM */
+  wallClock: string;
+  /** The library's lunar date, a blank and the hour pillar with 时. */
+  lunarLabel: string;
+}
+
+export const PILLAR_SEARCH_FIRST_YEAR = 1801;
+
+/**
+ * Solar times whose pillars are the four given, the late zi hour kept on its
+ * day, from 1801 up to `lastYear`, in the order the library finds them.
+ * Any failure gives none.
+ */
+export function solarTimesOfPillars(pillars: readonly [string, string, string, string], lastYear: number): PillarMatch[] {
+  const [year, month, day, hour] = pillars;
+  const found = guarded(() => SolarCalendar.fromBaZi(year, month, day, hour, 2, PILLAR_SEARCH_FIRST_YEAR)) ?? [];
+  const matches: PillarMatch[] = [];
+  for (const solar of found) {
+    const match = guarded(() => {
+      const fields = solarFields(solar);
+      if (fields.year > lastYear) return null;
+      const lunar = solar.getLunar();
+      return { wallClock: formatWallClock(fields), lunarLabel: `${lunar.toString()} ${lunar.getTimeInGanZhi()}时` };
+    });
+    if (match) matches.push(match);
+  }
+  return matches;
 }

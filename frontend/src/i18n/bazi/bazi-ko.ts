@@ -1,6 +1,8 @@
-// The bazi workspace's texts in ko; an empty tree until that workspace supplies them.
+// The `bazi` namespace in ko, fetched the first time that language is shown:
+// for now the reference dictionary of the inspector.
+import dictionary from '../../bazi/inspector/dictionary/ko';
 import type { TextTree } from '../textTree';
 
-const texts: TextTree = {};
+const texts: TextTree = { ...dictionary };
 
 export default texts;

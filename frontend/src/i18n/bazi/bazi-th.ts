@@ -1,6 +1,8 @@
-// The bazi workspace's texts in th; an empty tree until that workspace supplies them.
+// The `bazi` namespace in th, fetched the first time that language is shown:
+// for now the reference dictionary of the inspector.
+import dictionary from '../../bazi/inspector/dictionary/th';
 import type { TextTree } from '../textTree';
 
-const texts: TextTree = {};
+const texts: TextTree = { ...dictionary };
 
 export default texts;

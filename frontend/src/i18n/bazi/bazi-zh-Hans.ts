@@ -1,6 +1,8 @@
-// The bazi workspace's texts in zh-Hans; an empty tree until that workspace supplies them.
+// The `bazi` namespace in zh-Hans, fetched the first time that language is shown:
+// for now the reference dictionary of the inspector.
+import dictionary from '../../bazi/inspector/dictionary/zh-Hans';
 import type { TextTree } from '../textTree';
 
-const texts: TextTree = {};
+const texts: TextTree = { ...dictionary };
 
 export default texts;

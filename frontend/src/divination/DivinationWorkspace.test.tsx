@@ -1,0 +1,83 @@
+import i18next, { type i18n as I18n } from 'i18next';
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { I18nextProvider } from 'react-i18next';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { FrameWorkspaceProps } from '../app/workspaces';
+import { getDesktopPreferences, setDesktopDivinationTool } from '../host/commands';
+import type { DesktopPreferences } from '../host/types';
+import { initI18n } from '../i18n/setup';
+import DivinationWorkspace from './DivinationWorkspace';
+
+vi.mock('../host/commands', () => ({
+  getDesktopPreferences: vi.fn(),
+  setDesktopDivinationTool: vi.fn(),
+  setDesktopCoinCode: vi.fn(),
+  getDailyHexagramState: vi.fn(async () => null),
+  saveDailyHexagramState: vi.fn(),
+  getDailyHexagramAnalysis: vi.fn(),
+  getHexagramContent: vi.fn(async () => undefined),
+  getHexagramImage: vi.fn(async () => undefined),
+  listXiaoLiuRenRecords: vi.fn(),
+  listMeihuaRecords: vi.fn(),
+  listLiuyaoRecords: vi.fn(),
+}));
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+let i18n: I18n;
+beforeAll(() => {
+  i18n = initI18n(i18next.createInstance(), 'en');
+});
+
+let container: HTMLDivElement;
+let root: Root;
+const notices: string[] = [];
+beforeEach(() => {
+  container = document.createElement('div');
+  root = createRoot(container);
+  notices.length = 0;
+  vi.mocked(setDesktopDivinationTool).mockReset().mockImplementation(async (divinationTool) => ({ divinationTool }) as DesktopPreferences);
+});
+afterEach(() => act(() => root.unmount()));
+
+const props = { hasSession: false, onNotify: (text: string) => notices.push(text), onRequireAuth: () => undefined, onSessionExpired: () => undefined } as unknown as FrameWorkspaceProps;
+const shown = () => container.querySelector('.divination-workspace')?.getAttribute('data-tool');
+const mount = () =>
+  act(async () => {
+    root.render(
+      <I18nextProvider i18n={i18n}>
+        <DivinationWorkspace {...props} />
+      </I18nextProvider>,
+    );
+  });
+const click = (tool: string) => act(async () => container.querySelector<HTMLButtonElement>(`.divination-ribbon-tool[data-tool=${tool}]`)!.click());
+
+describe('the divination workspace', () => {
+  it('starts on yijing and switches to the stored tool', async () => {
+    vi.mocked(getDesktopPreferences).mockResolvedValue({ divinationTool: 'meihua' } as DesktopPreferences);
+    await mount();
+    expect(shown()).toBe('meihua');
+    expect([...container.querySelectorAll('.divination-ribbon-tool')].map((b) => b.getAttribute('data-tool'))).toEqual(['yijing', 'xiaoliuren', 'liuyao', 'meihua']);
+  });
+
+  it('keeps a tool clicked before the preferences arrive', async () => {
+    let answer: (value: DesktopPreferences) => void = () => undefined;
+    vi.mocked(getDesktopPreferences).mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    await mount();
+    expect(shown()).toBe('yijing');
+    await click('xiaoliuren');
+    await act(async () => answer({ divinationTool: 'meihua' } as DesktopPreferences));
+    expect(shown()).toBe('xiaoliuren');
+    expect(setDesktopDivinationTool).toHaveBeenCalledWith('xiaoliuren');
+  });
+
+  it('keeps the switch and tells when the choice cannot be stored', async () => {
+    vi.mocked(getDesktopPreferences).mockRejectedValue(new Error('broken'));
+    vi.mocked(setDesktopDivinationTool).mockRejectedValue(new Error('broken'));
+    await mount();
+    await click('liuyao');
+    expect(shown()).toBe('liuyao');
+    expect(notices).toEqual([i18n.t('workshop.tool.preferenceFailed'), i18n.t('workshop.tool.preferenceFailed')]);
+  });
+});
