@@ -150,6 +150,15 @@ zuvo_fuzz_target(notifications_fuzz
   ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
 
+# The feedback ticket and message mappers.
+zuvo_fuzz_target(feedback_fuzz
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/feedback_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/feedback/feedback_items.cpp
+  ${CMAKE_SOURCE_DIR}/src/messages/text_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+
 # The points history reply and page, and the user record's profile and
 # entitlement projections (the avatar check parses URLs with libcurl).
 find_package(CURL REQUIRED)

@@ -32,7 +32,7 @@ cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
 echo "== fuzzing the readers of outside input"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz
-for target in args envelope readers bazi_record almanac calendar_replies divination_records url tool_records person_records reports notifications account daily_hexagram hexagram biometric_records biometric_images lesson_media tool_reports; do
+for target in args envelope readers bazi_record almanac calendar_replies divination_records url tool_records person_records reports notifications account daily_hexagram hexagram biometric_records biometric_images lesson_media tool_reports feedback; do
   seeds=tests/fuzz/corpus_${target}
   [ "$target" = args ] && seeds=tests/fuzz/corpus
   corpus=$(mktemp -d)

@@ -449,6 +449,68 @@ export interface DesktopNotificationReadAllSummary {
   updated: number | null;
 }
 
+// ---- feedback tickets and their threads ------------------------------------
+
+export type FeedbackType = 'bug' | 'suggestion' | 'complaint' | 'other';
+
+export interface FeedbackListInput {
+  lastId?: number | null;
+  limit?: number | null;
+  /** 0 pending, 1 processing, 2 resolved, 3 closed. */
+  status?: number | null;
+  feedbackType?: string | null;
+  keyword?: string | null;
+}
+
+export interface FeedbackCreateInput {
+  feedbackType: string;
+  title: string;
+  description: string;
+  contact?: string | null;
+  uploadHandles: number[];
+}
+
+export interface FeedbackMessageInput {
+  content?: string | null;
+  uploadHandles: number[];
+}
+
+export interface DesktopFeedback {
+  id: number;
+  feedbackType: FeedbackType;
+  status: 0 | 1 | 2 | 3;
+  title: string;
+  description: string;
+  contact: string | null;
+  adminReply: string | null;
+  /** Screenshots are loaded by index; their addresses stay in the host. */
+  screenshotCount: number;
+  createdAt: string;
+  updatedAt: string | null;
+}
+
+export interface DesktopFeedbackPage {
+  items: DesktopFeedback[];
+  total: number;
+  lastId: number | null;
+  hasMore: boolean;
+}
+
+export interface DesktopFeedbackMessage {
+  id: number;
+  senderType: 'user' | 'admin';
+  senderName: string | null;
+  content: string;
+  imageCount: number;
+  createdAt: string;
+}
+
+export interface DesktopFeedbackMessagePage {
+  items: DesktopFeedbackMessage[];
+  lastId: number | null;
+  hasMore: boolean;
+}
+
 // ---- hexagram content, pictures and the daily hexagram --------------------
 
 /** One reading of the whole hexagram or of one line, by life area. */
