@@ -30,7 +30,10 @@ Result<std::optional<std::string>> normalized_optional_hexagram_text(const std::
                                                                      std::size_t max_chars) {
   if (!text) return std::optional<std::string>{};
   if (!service::is_valid_utf8(*text)) return fail(std::string(kInvalidDailyHexagramState));
-  std::string normalized = with_line_feeds(service::trim_unicode_whitespace(*text));
+  // Trimmed again once the pairs are line feeds, so that a stored text reads
+  // back as it was saved (a trailing "\\n" would otherwise survive one pass).
+  std::string normalized =
+      std::string(service::trim_unicode_whitespace(with_line_feeds(service::trim_unicode_whitespace(*text))));
   if (normalized.empty()) return std::optional<std::string>{};
   if (service::code_point_count(normalized) > max_chars ||
       service::contains_control_character_except_line_breaks(normalized)) {

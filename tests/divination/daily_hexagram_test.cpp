@@ -123,6 +123,8 @@ TEST(DailyHexagramFileTest, SavingNormalisesTheStateOrRefusesIt) {
       {"a blank locale is dropped", {{"accountLocale", "  "}}, "null", "accountLocale"},
       {"a blank account text is null", {{"accountAnalysis", " \n "}}, "null", "accountAnalysis"},
       {"backslash-n is a line feed", {{"accountInterpretation", " 一\\n二 "}}, R"("一\n二")", "accountInterpretation"},
+      // Read back from the file, the trailing line feed would be trimmed away.
+      {"a trailing backslash-n is trimmed", {{"accountAnalysis", " 解\\n"}}, R"("解")", "accountAnalysis"},
       {"tab and carriage return stay", {{"accountAnalysis", "a\tb\r\nc"}}, R"("a\tb\r\nc")", "accountAnalysis"},
       {"a name of 200", {{"accountName", std::string(200, 'n')}}, "\"" + std::string(200, 'n') + "\"", "accountName"},
       {"a name of 201 is refused, not cut", {{"accountName", over_name}}, "INVALID_DAILY_HEXAGRAM_STATE", nullptr},
