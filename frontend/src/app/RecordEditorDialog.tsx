@@ -2,11 +2,12 @@
 // birth moment is entered as a solar time, a lunar date or four pillars found
 // by reverse lookup; all three end as the same solar wall clock in the birth
 // zone, which is what the save input carries.
-import { lazy, Suspense, useEffect, useMemo, useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
+import { lazy, Suspense, useMemo, useRef, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SEXAGENARY_CYCLE, type ChartRecord, type LunarWallClock } from '../bazi/engine';
 import { LUNAR_YEAR_MAX, LUNAR_YEAR_MIN, lunarDayCount, lunarMonthsForYear, lunarWallClockToSolar, solarWallClockToLunar } from '../bazi/engine/lunar';
 import type { RegionPlace } from '../calendar/RegionPickerDialog';
+import { useDialogFocus } from '../calendar/useDialogFocus';
 import type { BaziRecordMutationInput } from '../host/types';
 import { Icon } from '../shared/Icon';
 import {
@@ -44,8 +45,6 @@ const INPUT_MODES: readonly InputMode[] = ['solar', 'lunar', 'bazi'];
 const PILLAR_SLOTS: readonly (keyof PillarChoice)[] = ['year', 'month', 'day', 'hour'];
 const LUNAR_YEARS = Array.from({ length: LUNAR_YEAR_MAX - LUNAR_YEAR_MIN + 1 }, (_, index) => LUNAR_YEAR_MIN + index);
 const pad = (value: number) => String(value).padStart(2, '0');
-const FOCUSABLE = 'button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [href], [tabindex]:not([tabindex="-1"])';
-
 export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEditorDialogProps) {
   const { t } = useTranslation();
   const [initial] = useState(() => initialForm(mode === 'edit' ? record : null));
@@ -67,15 +66,6 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
   const recalculate = needsRecalculation(mode, form, initial);
   const dirty = isDirty(form, initial);
 
-  useEffect(() => {
-    const previous = document.activeElement as HTMLElement | null;
-    const frame = requestAnimationFrame(() => nameRef.current?.focus());
-    return () => {
-      cancelAnimationFrame(frame);
-      previous?.focus?.();
-    };
-  }, []);
-
   const change = <K extends keyof EditorForm>(key: K, value: EditorForm[K]) => {
     setMessage('');
     setForm((old) => ({ ...old, [key]: value }));
@@ -86,6 +76,8 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
     if (dirty && !window.confirm(t('editor.discardConfirm'))) return;
     onClose();
   };
+
+  useDialogFocus(dialogRef, requestClose, () => nameRef.current, !pickerOpen);
 
   // ---- input modes ------------------------------------------------------------
 
@@ -187,40 +179,6 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
 
   // ---- keyboard ------------------------------------------------------------------
 
-  const onKeyDown = (event: KeyboardEvent<HTMLFormElement>) => {
-    if (pickerOpen) return;
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      requestClose();
-    }
-  };
-
-  // Tab and Shift+Tab stay inside the dialog, also when the focus comes from outside.
-  useEffect(() => {
-    if (pickerOpen) return undefined;
-    const trap = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== 'Tab' || !dialogRef.current) return;
-      const controls = [...dialogRef.current.querySelectorAll<HTMLElement>(FOCUSABLE)].filter((element) => !element.hasAttribute('disabled'));
-      if (controls.length === 0) return;
-      const first = controls[0] as HTMLElement;
-      const last = controls[controls.length - 1] as HTMLElement;
-      const active = document.activeElement;
-      const inside = active instanceof Node && dialogRef.current.contains(active);
-      if (!inside) {
-        event.preventDefault();
-        (event.shiftKey ? last : first).focus();
-      } else if (event.shiftKey && active === first) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && active === last) {
-        event.preventDefault();
-        first.focus();
-      }
-    };
-    document.addEventListener('keydown', trap, true);
-    return () => document.removeEventListener('keydown', trap, true);
-  }, [pickerOpen]);
-
   // ---- view ----------------------------------------------------------------------
 
   const months = lunarMonthsForYear(lunar.year);
@@ -253,7 +211,6 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
         data-input-mode={inputMode}
         noValidate
         onSubmit={(event) => void submit(event)}
-        onKeyDown={onKeyDown}
       >
         <button type="button" className="auth-close" aria-label={t('editor.close')} disabled={saving} onClick={requestClose}>
           ×

@@ -11,13 +11,21 @@ export function focusableIn(root: HTMLElement): HTMLElement[] {
 
 /**
  * `initial` picks the element focused first (default: the first focusable one).
+ * While `active` is false (a dialog opened on top owns the keyboard) keys pass by.
  */
-export function useDialogFocus(dialogRef: RefObject<HTMLElement | null>, onClose: () => void, initial?: (root: HTMLElement) => HTMLElement | null): void {
+export function useDialogFocus(
+  dialogRef: RefObject<HTMLElement | null>,
+  onClose: () => void,
+  initial?: (root: HTMLElement) => HTMLElement | null,
+  active = true,
+): void {
   const closeRef = useRef(onClose);
   const initialRef = useRef(initial);
+  const activeRef = useRef(active);
   useEffect(() => {
     closeRef.current = onClose;
     initialRef.current = initial;
+    activeRef.current = active;
   });
 
   useEffect(() => {
@@ -29,7 +37,7 @@ export function useDialogFocus(dialogRef: RefObject<HTMLElement | null>, onClose
     });
     const onKey = (event: KeyboardEvent) => {
       const root = dialogRef.current;
-      if (!root) return;
+      if (!root || !activeRef.current) return;
       if (event.key === 'Escape') {
         event.preventDefault();
         event.stopImmediatePropagation();
