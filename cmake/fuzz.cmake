@@ -15,6 +15,22 @@ function(zuvo_fuzz_target name)
   target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
 endfunction()
 
+# The input checks and lenient readers nearly every reader target stands on,
+# and the same with the command argument reader.
+set(ZUVO_FUZZ_READER_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+set(ZUVO_FUZZ_ARG_READER_SOURCES
+  ${ZUVO_FUZZ_READER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp)
+
+# The tool record page, its checks and the chart reader most tool records use.
+set(ZUVO_FUZZ_TOOL_RECORD_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp)
+
 # The image checks and the pipeline's URL helpers they stand on (libcurl).
 set(ZUVO_FUZZ_IMAGE_CHECK_SOURCES
   ${CMAKE_SOURCE_DIR}/src/service/image_checks.cpp
@@ -48,17 +64,13 @@ endforeach()
 zuvo_fuzz_target(bazi_record_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/bazi_record_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/bazi/bazi_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_READER_SOURCES})
 
 # The strict reader of "almanac.json" and the almanac's clean-up.
 zuvo_fuzz_target(almanac_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/almanac_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/calendar/almanac_state.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_READER_SOURCES})
 
 # The calendar note list reader and the strict place directory decoding with
 # its filters and input checks.
@@ -66,9 +78,7 @@ zuvo_fuzz_target(calendar_replies_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/calendar_replies_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/calendar/calendar_note_replies.cpp
   ${CMAKE_SOURCE_DIR}/src/calendar/region_replies.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_READER_SOURCES})
 
 # The divination record projections, page assembly and delete summary.
 zuvo_fuzz_target(divination_records_fuzz
@@ -79,10 +89,7 @@ zuvo_fuzz_target(divination_records_fuzz
   ${CMAKE_SOURCE_DIR}/src/divination/record_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/divination/record_paging.cpp
   ${CMAKE_SOURCE_DIR}/src/divination/xiao_liu_ren_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_ARG_READER_SOURCES})
 
 # The URL parser and the documentation-host checks built on it.
 zuvo_fuzz_target(url_fuzz
@@ -90,23 +97,16 @@ zuvo_fuzz_target(url_fuzz
   ${CMAKE_SOURCE_DIR}/src/academy/docs_url.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/url.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_READER_SOURCES})
 
 # The tool record page reader and the peach-blossom, life K-line and dream projections.
 zuvo_fuzz_target(tool_records_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/tool_records_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/dream_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/kline_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_TOOL_RECORD_SOURCES}
+  ${ZUVO_FUZZ_ARG_READER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
 
 # The lucky-number, marriage, partnership and naming projections, their page
 # reading and the chart reader of the matched persons.
@@ -116,14 +116,9 @@ zuvo_fuzz_target(person_records_fuzz
   ${CMAKE_SOURCE_DIR}/src/tools/hehun_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/hehuo_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/qiming_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_TOOL_RECORD_SOURCES}
+  ${ZUVO_FUZZ_ARG_READER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
 
 # The chart report readers: progress, mappers, lists and page rule, the
 # request inputs and their date, index and palace rules; the report chat's
@@ -135,17 +130,14 @@ zuvo_fuzz_target(reports_fuzz
   ${CMAKE_SOURCE_DIR}/src/reports/report_chat.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/report_replies.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/ziwei_report_input.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_ARG_READER_SOURCES})
 
 # The notification readers: the cursor, server times and texts, the texts the
 # user sends for feedback and one source's page.
 zuvo_fuzz_target(notifications_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/notifications_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/messages/notifications.cpp
-  ${CMAKE_SOURCE_DIR}/src/messages/text_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/text_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
@@ -154,7 +146,7 @@ zuvo_fuzz_target(notifications_fuzz
 zuvo_fuzz_target(feedback_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/feedback_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/feedback/feedback_items.cpp
-  ${CMAKE_SOURCE_DIR}/src/messages/text_checks.cpp
+  ${CMAKE_SOURCE_DIR}/src/service/text_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
@@ -176,10 +168,7 @@ zuvo_fuzz_target(daily_hexagram_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/daily_hexagram_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/divination/daily_hexagram.cpp
   ${CMAKE_SOURCE_DIR}/src/divination/hexagram_text.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_ARG_READER_SOURCES})
 
 # The hexagram picture checks (declared type against the bytes, size, data
 # URL) and the content projection (the image checks use the pipeline's URL
@@ -195,14 +184,9 @@ target_link_libraries(hexagram_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
 zuvo_fuzz_target(biometric_records_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/biometric_records_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/biometric_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_TOOL_RECORD_SOURCES}
+  ${ZUVO_FUZZ_ARG_READER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
 
 # The image kind, its data URL and the allow-list of the stored photos (the
 # URL checks use libcurl's URL API through the pipeline's helpers).
@@ -230,13 +214,8 @@ zuvo_fuzz_target(tool_reports_fuzz
   ${CMAKE_SOURCE_DIR}/src/tools/hehun_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/hehuo_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/qiming_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/taohua_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/tools/tool_paging.cpp
+  ${ZUVO_FUZZ_TOOL_RECORD_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/divination/qimen_record.cpp
   ${CMAKE_SOURCE_DIR}/src/divination/record_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
-  ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/args.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/json.cpp)
+  ${ZUVO_FUZZ_ARG_READER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)

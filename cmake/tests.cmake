@@ -61,9 +61,9 @@ if(NOT ZUVO_SANITIZE)
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
   # window has the focus: they run alone, with no other window appearing.
-  # The hexagram and lesson video tests serve the test build's service port:
+  # The hexagram, lesson video and academy tests serve the test build's service port:
   # they run with the sign-in tests below, one file at a time.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|hexagram|lesson_video)\\.test\\.mjs$")
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|lesson_video|academy)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
@@ -76,10 +76,18 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/frame_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/messages_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/inspector_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/archive_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/report_archive_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/hexagram.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/lesson_video.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/academy.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/divination_keyring.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/calendar_keyring.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/qimen_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/calendar_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/lingji_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/life_tools_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/account_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/bazi_reports_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs)
   # The avatar's open dialog, signed in from the test keyring: alone, like the
   # other dialog tests, which also keeps it off the sign-in tests' port.
   add_test(NAME desktop_avatar_dialog_e2e
@@ -89,10 +97,21 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME desktop_biometric_dialog_e2e
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
       ${CMAKE_SOURCE_DIR}/tests/e2e/biometric_upload.test.mjs)
-  set_tests_properties(desktop_dialogs_e2e desktop_avatar_dialog_e2e desktop_biometric_dialog_e2e PROPERTIES RUN_SERIAL TRUE)
+  # A feedback ticket with two screenshots picked in the open dialog, the same way.
+  add_test(NAME desktop_feedback_dialog_e2e
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+      ${CMAKE_SOURCE_DIR}/tests/e2e/feedback_dialog.test.mjs)
+  # The ziwei board's PNG through the save dialog, the same way.
+  add_test(NAME desktop_ziwei_dialog_e2e
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+      ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_export.test.mjs)
+  set_tests_properties(desktop_dialogs_e2e desktop_avatar_dialog_e2e desktop_biometric_dialog_e2e
+    desktop_feedback_dialog_e2e desktop_ziwei_dialog_e2e PROPERTIES RUN_SERIAL TRUE)
   set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e desktop_avatar_dialog_e2e
-    desktop_biometric_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
+    desktop_biometric_dialog_e2e desktop_feedback_dialog_e2e desktop_ziwei_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN}")
+  # The service-port files run one after another: give the group their sum.
+  set_tests_properties(desktop_signin_e2e PROPERTIES TIMEOUT 2400)
 endif()
 
 # --- Session keychain tests -------------------------------------------------

@@ -11,7 +11,7 @@ configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 start_xvfb
 if [ -x build/zuvo_bench ]; then build/zuvo_bench --benchmark_min_time=0.2; fi
-(cd frontend && node scripts/bazi-bench.mjs && node scripts/richtext-bench.mjs && node scripts/calendar-bench.mjs)
+(cd frontend && node scripts/bazi-bench.mjs && node scripts/richtext-bench.mjs && node scripts/calendar-bench.mjs && node scripts/qimen-bench.mjs && node scripts/report-bench.mjs && node scripts/ziwei-bench.mjs && node scripts/decade-bench.mjs)
 # The inspector's reference dictionary: one chunk per interface language.
 for f in build/frontend-dist/assets/bazi-*.js; do printf 'dictionary chunk %-14s %7d bytes %6d gzip\n' "$(basename "$f" | sed -E 's/^bazi-(.*)-[A-Za-z0-9_-]{8}\.js$/\1/')" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"; done
 # The liuyao coin faces: their bytes as stored (brotli) in the compiled asset table.

@@ -13,6 +13,7 @@ export interface BridgeRecord {
   birthLocation?: string;
   isDefault?: boolean;
   serverId?: number | null;
+  isUnknownTime?: boolean;
   tags?: string[];
   updatedAt?: string | null;
 }
@@ -53,7 +54,7 @@ export function installBridge(scenario: BridgeScenario): void {
     isDST: false,
     isSolarTime: false,
     isSouth: false,
-    isUnknownTime: false,
+    isUnknownTime: record.isUnknownTime ?? false,
     name: record.name,
     note: null,
     serverId: record.serverId ?? null,

@@ -144,10 +144,10 @@ describe('the AI report of a cast', () => {
     // The unsaved cast was saved first.
     expect((await service(page)).saved).toHaveLength(1);
     expect(await dialog.locator('.report-credit-context').textContent()).toMatch(new RegExp(`^${en['workshop.tool.liuyao.title']} · .*Guai`));
-    expect(await dialog.locator('[data-figure=balance] dd').textContent()).toBe('350');
-    expect(await dialog.locator('[data-figure=price] dd').textContent()).toBe('200');
+    expect(await dialog.locator('[data-figure=balance]').textContent()).toBe('Balance 350');
+    expect(await dialog.locator('[data-figure=price]').textContent()).toBe('200');
     await page.screenshot({ path: join(ARTIFACTS, 'liuyao-report-confirm.png') });
-    await dialog.locator('.report-credit-confirm').click();
+    await dialog.locator('.report-credit-submit').click();
     await dialog.waitFor({ state: 'detached' });
     expect((await service(page)).calls.filter((c) => c.cmd === 'generate_liuyao_report').map((c) => c.args)).toEqual([{ recordId: 100, locale: 'en' }]);
     await page.locator('.workshop-progress').waitFor();
@@ -189,7 +189,7 @@ describe('the AI report of a cast', () => {
       (window as unknown as { __casting: CastingService }).__casting.generateFailure = 'REPORT_UNAVAILABLE';
     });
     await page.locator('.workshop-request-report').click();
-    await page.locator('.report-credit-confirm').click();
+    await page.locator('.report-credit-submit').click();
     await page.locator('.report-credit-dialog').waitFor({ state: 'detached' });
     expect(await page.locator('.workshop-error').textContent()).toBe('REPORT_UNAVAILABLE');
     expect((await service(page)).records.liuyao[0]).toMatchObject({ id: 100, status: 0 });
@@ -209,8 +209,8 @@ describe('the AI report of a cast', () => {
     await page.locator('.workshop-request-report').click();
     const dialog = page.locator('.report-credit-dialog');
     await dialog.waitFor();
-    expect(await dialog.locator('[data-figure=shortage] dd').textContent()).toBe('50');
-    expect(await dialog.locator('.report-credit-confirm').isDisabled()).toBe(true);
+    expect(await dialog.locator('.report-credit-hint').textContent()).toBe('Short by 50');
+    expect(await dialog.locator('.report-credit-submit').isDisabled()).toBe(true);
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     expect((await service(page)).calls.some((c) => c.cmd.startsWith('generate_'))).toBe(false);

@@ -13,7 +13,8 @@ import { ARTIFACTS, DIST, openSession, startBrowserHarness } from './harness';
 const en = DESKTOP_RESOURCES.en.desktop;
 const harness = startBrowserHarness();
 
-const UNBUILT = ['lingji', 'reports', 'academy', 'settings'] as const;
+// Every workspace of the rail has its view now; a new one starts here until it does.
+const UNBUILT: readonly string[] = [];
 
 /** 45 records, newest first; every third one a "friend". */
 function manyRecords(): BridgeRecord[] {
@@ -87,8 +88,15 @@ describe('the frame signed out in the browser preview', () => {
       expect(await landing.locator('.module-unavailable').textContent()).toBe(en['modules.notAvailable']);
       expect(await landing.locator('.module-list li').count()).toBe(3);
     }
-    await page.screenshot({ path: join(ARTIFACTS, 'frame-landing.png') });
-    await page.getByRole('button', { name: en['modules.return'] }).click();
+    if (UNBUILT.length > 0) {
+      await page.screenshot({ path: join(ARTIFACTS, 'frame-landing.png') });
+      await page.getByRole('button', { name: en['modules.return'] }).click();
+      await page.locator('.record-sidebar').waitFor();
+    }
+    // The tool hub opens signed out too, its sign-in tools marked as locked.
+    await page.locator('.rail-button[data-nav=lingji]').click();
+    await page.locator('.lingji-card[data-tool=haoma] .lingji-card-badge[data-badge=locked]').waitFor();
+    await page.locator('.rail-button[data-nav=workspace]').click();
     await page.locator('.record-sidebar').waitFor();
     expect(await page.locator('.rail-button[data-nav=workspace]').getAttribute('aria-current')).toBe('page');
     expect(problems).toEqual([]);
@@ -215,9 +223,8 @@ describe('the frame signed in through the host bridge', () => {
     await page.locator('.status-api', { hasText: 'API 503 · 48ms' }).waitFor();
 
     await page.locator('.metaphysics-system-switch [data-system=ziwei]').click();
-    await page.locator('.record-empty-workspace[data-module=ziwei]').waitFor();
-    expect(await page.locator('.record-empty-workspace[data-module=ziwei] p:not(.eyebrow)').textContent()).toBe(en['modules.notAvailable']);
-    await page.getByRole('button', { name: en['modules.backToBazi'] }).click();
+    await page.locator('.ziwei-workspace .ziwei-board').waitFor();
+    await page.locator('.metaphysics-system-switch [data-system=bazi]').click();
     await page.locator('.bazi-chart-canvas').waitFor();
 
     await page.locator('.status-signout').click();

@@ -40,11 +40,12 @@ export function findMissingGlyphs({ chars }: { chars: string[] | null }): GlyphR
     return `${style.fontStyle} ${style.fontWeight} 48px ${style.fontFamily}`;
   };
 
-  // Characters to check, grouped by the font that draws them.
+  // Characters to check, grouped by the font that draws them. Variation
+  // selectors and joiners have no ink of their own (the emoji in a text do).
   const byFont = new Map<string, Set<string>>();
   const add = (font: string, text: string) => {
     const set = byFont.get(font) ?? new Set<string>();
-    for (const char of text) if (!/\s/u.test(char)) set.add(char);
+    for (const char of text) if (!/[\s\p{Default_Ignorable_Code_Point}]/u.test(char)) set.add(char);
     byFont.set(font, set);
   };
   if (chars) {

@@ -24,8 +24,9 @@ bool print_to_file(WebKitPrintOperation* operation) {
     return false;
   }
   GtkPrintSettings* settings = gtk_print_settings_copy(webkit_print_operation_get_print_settings(operation));
-  // GTK's file backend is the printer named "Print to File".
-  gtk_print_settings_set_printer(settings, "Print to File");
+  // GTK's file backend is the printer named "Print to File", translated into
+  // the session's language like GTK translates it.
+  gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
   webkit_print_operation_set_print_settings(operation, settings);

@@ -1,6 +1,6 @@
 #include "feedback/feedback_items.h"
 
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 #include "service/json_readers.h"
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 namespace zuvo::feedback {
 
 using namespace service;
-using messages::feedback_type;
-using messages::notification_text;
+using service::feedback_type;
+using service::notification_text;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "feedback/feedback_items.h"
 #include "feedback/feedback_reply.h"
 #include "feedback/feedback_tickets.h"
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 #include "service/http_client.h"
 #include "service/json_readers.h"
 #include "shell/record_args.h"
@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kReplyCap = 2'097'152;
 constexpr std::uint8_t kDefaultPageSize = 30;
 constexpr std::uint8_t kMaxPageSize = 50;
+constexpr std::size_t kMaxImages = 9;
 
 Error code(std::string_view text) {
   return fail(std::string(text));
@@ -50,7 +51,7 @@ std::uint8_t feedback_message_page_size(std::optional<std::uint8_t> limit) {
 Deferred<Json> list_feedback_messages_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
                                             std::optional<std::int64_t> last_id, std::optional<std::uint8_t> limit,
                                             const std::optional<std::string>& locale) {
-  if (auto valid = messages::valid_feedback_id(id); !valid) return std::move(valid).take_error();
+  if (auto valid = service::valid_feedback_id(id); !valid) return std::move(valid).take_error();
   if (last_id && *last_id < 1) return code("INVALID_FEEDBACK_CURSOR");
   const std::uint8_t page_size = feedback_message_page_size(limit);
 
@@ -73,32 +74,36 @@ Deferred<Json> list_feedback_messages_state(const shell::AppHandle& app, account
       });
 }
 
-Result<Json> send_feedback_message_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
-                                         FeedbackMessageInput input, const std::optional<std::string>& locale) {
-  if (auto valid = messages::valid_feedback_id(id); !valid) return std::move(valid).take_error();
+Result<Json> send_feedback_message_state(const shell::AppHandle& app, account::AuthState& state,
+                                         FeedbackUploadState& uploads, std::int64_t id, FeedbackMessageInput input,
+                                         const std::optional<std::string>& locale) {
+  if (auto valid = service::valid_feedback_id(id); !valid) return std::move(valid).take_error();
   Json content = nullptr;
   if (input.content) {
-    auto normalised = messages::feedback_text(*input.content, 1, 5000);
+    auto normalised = service::feedback_text(*input.content, 1, 5000);
     if (!normalised) return std::move(normalised).take_error();
     content = std::move(*normalised);
   } else if (input.upload_handles.empty()) {
     return code("INVALID_FEEDBACK_MESSAGE");
   }
 
-  auto call = account::session_request(app, state, HttpMethod::Post, thread_path(id), locale);
+  auto snapshot = account::stored_session_snapshot(state);
+  if (!snapshot) return std::move(snapshot).take_error();
+  auto urls = feedback_upload_urls(uploads, snapshot->revision, input.upload_handles, kMaxImages);
+  if (!urls) return std::move(urls).take_error();
+  auto call = account::session_request(app, std::move(*snapshot), HttpMethod::Post, thread_path(id), locale);
   if (!call) return std::move(call).take_error();
-  // No upload is ever pending yet, so no handle can name one.
-  if (!input.upload_handles.empty()) return code(kInvalidFeedbackUploadHandles);
 
   Json body = Json::object();
   body["content"] = std::move(content);
-  body["imageUrls"] = Json::array();
+  body["imageUrls"] = std::move(*urls);
   call->request.json_body(body).body_cap(kReplyCap);
   const FeedbackReplyRules rules{"反馈追问", kReplyCap, "FEEDBACK_SEND_FAILED", call->snapshot.ticket};
   auto data = read_feedback_reply(send_once(call->client, call->request, "FEEDBACK_SEND_NETWORK_ERROR"), rules);
   if (!data) return std::move(data).take_error();
   auto message = public_feedback_message(*data);
-  if (!message || (*message)["senderType"] != "user") return code(messages::kFeedbackInvalidResponse);
+  if (!message || (*message)["senderType"] != "user") return code(service::kFeedbackInvalidResponse);
+  consume_feedback_uploads(uploads, input.upload_handles);
   return std::move(*message);
 }
 
@@ -106,6 +111,12 @@ Deferred<Json> list_feedback_messages(const shell::CommandEnv& env, std::int64_t
                                       std::optional<std::int64_t> last_id, std::optional<std::uint8_t> limit,
                                       std::optional<std::string> locale) {
   return list_feedback_messages_state(env.app, env.states.get<account::AuthState>(), id, last_id, limit, locale);
+}
+
+Result<Json> send_feedback_message(const shell::CommandEnv& env, std::int64_t id, FeedbackMessageInput input,
+                                   std::optional<std::string> locale) {
+  return send_feedback_message_state(env.app, env.states.get<account::AuthState>(),
+                                     env.states.get<FeedbackUploadState>(), id, std::move(input), locale);
 }
 
 }  // namespace zuvo::feedback

@@ -1,11 +1,11 @@
 // The follow-up thread of a ticket: list_feedback_messages,
 // send_feedback_message and the message mapper public_feedback_message.
-// Image upload handles are not pending anywhere yet, so a message carries
-// text only and any handle is refused.
+// A message's images arrive as upload handles of the pending-upload store.
 #pragma once
 
 #include "account/session_store.h"
 #include "feedback/feedback_items.h"
+#include "feedback/feedback_uploads.h"
 #include "platform/json.h"
 #include "shell/command_env.h"
 #include "shell/deferred.h"
@@ -31,12 +31,15 @@ std::uint8_t feedback_message_page_size(std::optional<std::uint8_t> limit);
 Deferred<Json> list_feedback_messages_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
                                             std::optional<std::int64_t> last_id, std::optional<std::uint8_t> limit,
                                             const std::optional<std::string>& locale);
-Result<Json> send_feedback_message_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
-                                         FeedbackMessageInput input, const std::optional<std::string>& locale);
+Result<Json> send_feedback_message_state(const shell::AppHandle& app, account::AuthState& state,
+                                         FeedbackUploadState& uploads, std::int64_t id, FeedbackMessageInput input,
+                                         const std::optional<std::string>& locale);
 
 // The commands (arguments in the table's order).
 Deferred<Json> list_feedback_messages(const shell::CommandEnv& env, std::int64_t id,
                                       std::optional<std::int64_t> last_id, std::optional<std::uint8_t> limit,
                                       std::optional<std::string> locale);
+Result<Json> send_feedback_message(const shell::CommandEnv& env, std::int64_t id, FeedbackMessageInput input,
+                                   std::optional<std::string> locale);
 
 }  // namespace zuvo::feedback

@@ -1,6 +1,6 @@
 #include "feedback/feedback_reply.h"
 
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 #include "service/json_readers.h"
 
 #include <utility>
@@ -12,12 +12,12 @@ Result<Json> read_feedback_reply(Result<service::HttpResponse> response, const F
   if (auto failure = service::unauthorized_failure(*response, rules.session)) return fail(std::move(*failure));
   auto envelope = service::response_envelope(*response, rules.label, rules.cap);
   if (!envelope) return std::move(envelope).take_error();
-  return messages::feedback_data(*envelope, rules.failed_code);
+  return service::feedback_data(*envelope, rules.failed_code);
 }
 
 Result<Json> mapped_items(const Json& data, std::size_t page_size, std::optional<Json> (*map)(const Json&)) {
   const Json* items = service::json_field(data, {"items"});
-  if (items == nullptr || !items->is_array()) return fail(std::string(messages::kFeedbackInvalidResponse));
+  if (items == nullptr || !items->is_array()) return fail(std::string(service::kFeedbackInvalidResponse));
   Json out = Json::array();
   for (const Json& item : *items) {
     if (out.size() >= page_size) break;

@@ -3,7 +3,7 @@
 #include "account/session_request.h"
 #include "feedback/feedback_items.h"
 #include "feedback/feedback_reply.h"
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 #include "service/http_client.h"
 #include "service/json_readers.h"
 #include "shell/record_args.h"
@@ -14,8 +14,8 @@
 namespace zuvo::feedback {
 
 using namespace service;
-using messages::feedback_text;
-using messages::feedback_type;
+using service::feedback_text;
+using service::feedback_type;
 
 namespace {
 
@@ -24,6 +24,7 @@ constexpr std::size_t kReplyCap = 2'097'152;
 constexpr std::size_t kDeleteCap = 1'048'576;
 constexpr std::uint8_t kDefaultPageSize = 20;
 constexpr std::uint8_t kMaxPageSize = 50;
+constexpr std::size_t kMaxScreenshots = 5;
 
 constexpr std::string_view kInvalidFilter = "INVALID_FEEDBACK_FILTER";
 constexpr std::string_view kInvalidType = "INVALID_FEEDBACK_TYPE";
@@ -85,18 +86,17 @@ std::uint8_t feedback_page_size(std::optional<std::uint8_t> limit) {
 
 Deferred<FeedbackDetail> fetch_feedback_detail(const shell::AppHandle& app, const std::string& language,
                                                std::int64_t id, account::AuthState& state) {
-  if (auto valid = messages::valid_feedback_id(id); !valid) return std::move(valid).take_error();
+  if (auto valid = service::valid_feedback_id(id); !valid) return std::move(valid).take_error();
   auto call = account::session_request(app, state, HttpMethod::Get, ticket_path(id), language);
   if (!call) return std::move(call).take_error();
   call->request.body_cap(kReplyCap);
   const FeedbackReplyRules rules{"反馈详情", kReplyCap, "FEEDBACK_DETAIL_FAILED", call->snapshot.ticket};
   return send_idempotent_get(call->client, std::move(call->request), "FEEDBACK_DETAIL_NETWORK_ERROR")
-      .then([rules, id, token = call->snapshot.session.token,
-             revision = call->snapshot.revision](Result<HttpResponse> response) -> Result<FeedbackDetail> {
+      .then([rules, id, snapshot = call->snapshot](Result<HttpResponse> response) -> Result<FeedbackDetail> {
         auto data = read_feedback_reply(std::move(response), rules);
         if (!data) return std::move(data).take_error();
-        if (!reads_as(*data, id)) return code(messages::kFeedbackInvalidResponse);
-        return FeedbackDetail{std::move(*data), token, revision};
+        if (!reads_as(*data, id)) return code(service::kFeedbackInvalidResponse);
+        return FeedbackDetail{std::move(*data), snapshot.session.token, snapshot.revision, snapshot};
       });
 }
 
@@ -147,12 +147,13 @@ Deferred<Json> get_feedback_detail_state(const shell::AppHandle& app, account::A
       .then([](Result<FeedbackDetail> detail) -> Result<Json> {
         if (!detail) return std::move(detail).take_error();
         auto ticket = public_feedback(detail->ticket);
-        if (!ticket) return code(messages::kFeedbackInvalidResponse);
+        if (!ticket) return code(service::kFeedbackInvalidResponse);
         return std::move(*ticket);
       });
 }
 
-Result<Json> create_feedback_state(const shell::AppHandle& app, account::AuthState& state, FeedbackCreateInput input,
+Result<Json> create_feedback_state(const shell::AppHandle& app, account::AuthState& state,
+                                   FeedbackUploadState& uploads, FeedbackCreateInput input,
                                    const std::optional<std::string>& locale) {
   const auto type = feedback_type(input.feedback_type);
   if (!type) return code(kInvalidType);
@@ -168,16 +169,19 @@ Result<Json> create_feedback_state(const shell::AppHandle& app, account::AuthSta
     contact = std::move(*normalised);
   }
 
-  auto call = account::session_request(app, state, HttpMethod::Post, kFeedbackPath, locale);
+  // Handles are bound to the revision of the session the ticket is sent with.
+  auto snapshot = account::stored_session_snapshot(state);
+  if (!snapshot) return std::move(snapshot).take_error();
+  auto urls = feedback_upload_urls(uploads, snapshot->revision, input.upload_handles, kMaxScreenshots);
+  if (!urls) return std::move(urls).take_error();
+  auto call = account::session_request(app, std::move(*snapshot), HttpMethod::Post, kFeedbackPath, locale);
   if (!call) return std::move(call).take_error();
-  // No upload is ever pending yet, so no handle can name one.
-  if (!input.upload_handles.empty()) return code(kInvalidFeedbackUploadHandles);
 
   Json body = Json::object();
   body["contact"] = std::move(contact);
   body["description"] = std::move(*description);
   body["deviceInfo"] = device_info();
-  body["screenshotUrls"] = Json::array();
+  body["screenshotUrls"] = std::move(*urls);
   body["title"] = std::move(*title);
   body["type"] = *type;
   call->request.json_body(body).body_cap(kReplyCap);
@@ -185,20 +189,21 @@ Result<Json> create_feedback_state(const shell::AppHandle& app, account::AuthSta
   auto data = read_feedback_reply(send_once(call->client, call->request, "FEEDBACK_CREATE_NETWORK_ERROR"), rules);
   if (!data) return std::move(data).take_error();
   auto ticket = public_feedback(*data);
-  if (!ticket) return code(messages::kFeedbackInvalidResponse);
+  if (!ticket) return code(service::kFeedbackInvalidResponse);
+  consume_feedback_uploads(uploads, input.upload_handles);
   return std::move(*ticket);
 }
 
 Result<NoReply> delete_feedback_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
                                       const std::optional<std::string>& locale) {
-  if (auto valid = messages::valid_feedback_id(id); !valid) return std::move(valid).take_error();
+  if (auto valid = service::valid_feedback_id(id); !valid) return std::move(valid).take_error();
   auto call = account::session_request(app, state, HttpMethod::Delete, ticket_path(id), locale);
   if (!call) return std::move(call).take_error();
   call->request.body_cap(kDeleteCap);
   const FeedbackReplyRules rules{"删除反馈", kDeleteCap, "FEEDBACK_DELETE_FAILED", call->snapshot.ticket};
   auto data = read_feedback_reply(send_once(call->client, call->request, "FEEDBACK_DELETE_NETWORK_ERROR"), rules);
   if (!data) return std::move(data).take_error();
-  if (!reads_as(*data, id)) return code(messages::kFeedbackInvalidResponse);
+  if (!reads_as(*data, id)) return code(service::kFeedbackInvalidResponse);
   return NoReply{};
 }
 
@@ -208,6 +213,11 @@ Deferred<Json> list_feedback(const shell::CommandEnv& env, FeedbackListInput inp
 
 Deferred<Json> get_feedback_detail(const shell::CommandEnv& env, std::int64_t id, std::optional<std::string> locale) {
   return get_feedback_detail_state(env.app, env.states.get<account::AuthState>(), id, locale);
+}
+
+Result<Json> create_feedback(const shell::CommandEnv& env, FeedbackCreateInput input, std::optional<std::string> locale) {
+  return create_feedback_state(env.app, env.states.get<account::AuthState>(), env.states.get<FeedbackUploadState>(),
+                               std::move(input), locale);
 }
 
 Result<NoReply> delete_feedback(const shell::CommandEnv& env, std::int64_t id, std::optional<std::string> locale) {

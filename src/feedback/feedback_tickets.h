@@ -1,12 +1,12 @@
 // Feedback tickets: list_feedback, get_feedback_detail, create_feedback and
 // delete_feedback, the ticket mapper public_feedback and the detail fetch
-// that the image loader shares. Screenshot upload handles are not pending
-// anywhere yet, so a ticket is filed without screenshots and any handle is
-// refused.
+// that the image loader shares. A new ticket's screenshots arrive as upload
+// handles of the pending-upload store.
 #pragma once
 
 #include "account/session_store.h"
 #include "feedback/feedback_items.h"
+#include "feedback/feedback_uploads.h"
 #include "platform/json.h"
 #include "shell/command_env.h"
 #include "shell/deferred.h"
@@ -19,8 +19,6 @@
 #include <vector>
 
 namespace zuvo::feedback {
-
-inline constexpr std::string_view kInvalidFeedbackUploadHandles = "INVALID_FEEDBACK_UPLOAD_HANDLES";
 
 struct FeedbackListInput {
   std::optional<std::int64_t> last_id;
@@ -49,6 +47,7 @@ struct FeedbackDetail {
   Json ticket;  // `data` as the service sent it
   std::string token;
   std::uint64_t revision = 0;
+  account::SessionSnapshot snapshot;  // the one the request used, for a request that follows
 };
 
 // GET /v1/feedback/<id> with the session; the ticket must name that id.
@@ -61,7 +60,8 @@ Deferred<Json> list_feedback_state(const shell::AppHandle& app, account::AuthSta
                                    const std::optional<std::string>& locale);
 Deferred<Json> get_feedback_detail_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
                                          const std::optional<std::string>& locale);
-Result<Json> create_feedback_state(const shell::AppHandle& app, account::AuthState& state, FeedbackCreateInput input,
+Result<Json> create_feedback_state(const shell::AppHandle& app, account::AuthState& state,
+                                   FeedbackUploadState& uploads, FeedbackCreateInput input,
                                    const std::optional<std::string>& locale);
 Result<NoReply> delete_feedback_state(const shell::AppHandle& app, account::AuthState& state, std::int64_t id,
                                       const std::optional<std::string>& locale);
@@ -69,6 +69,7 @@ Result<NoReply> delete_feedback_state(const shell::AppHandle& app, account::Auth
 // The commands (arguments in the table's order).
 Deferred<Json> list_feedback(const shell::CommandEnv& env, FeedbackListInput input, std::optional<std::string> locale);
 Deferred<Json> get_feedback_detail(const shell::CommandEnv& env, std::int64_t id, std::optional<std::string> locale);
+Result<Json> create_feedback(const shell::CommandEnv& env, FeedbackCreateInput input, std::optional<std::string> locale);
 Result<NoReply> delete_feedback(const shell::CommandEnv& env, std::int64_t id, std::optional<std::string> locale);
 
 }  // namespace zuvo::feedback

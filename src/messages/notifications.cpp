@@ -1,6 +1,6 @@
 #include "messages/notifications.h"
 
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 #include "service/json_readers.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@ namespace zuvo::messages {
 
 using service::json_flag;
 using service::json_i64;
+using service::notification_text;
 using service::trim_unicode_whitespace;
 using service::valid_utc_timestamp;
 

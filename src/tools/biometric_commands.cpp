@@ -3,6 +3,7 @@
 #include "account/session_request.h"
 #include "platform/capped_file.h"
 #include "service/http_client.h"
+#include "service/image_download.h"
 #include "service/json_readers.h"
 #include "service/reply.h"
 #include "shell/record_args.h"
@@ -55,8 +56,8 @@ DesktopFeedbackImageData expired() {
   return DesktopFeedbackImageData{std::nullopt, true};
 }
 
-// The stored photo of a record: expired answers, the allow-list, then one
-// plain GET that carries the token only to the API origin.
+// The stored photo of a record: expired answers, the allow-list, then the
+// one download (the token only to the API origin).
 Result<DesktopFeedbackImageData> download_stored_photo(const shell::AppHandle& app, const Json& record,
                                                        const std::string& token, const ImageHostPolicy& hosts) {
   if (json_text(record, {"imageDeletedAt", "image_deleted_at"}, 128)) return expired();
@@ -65,24 +66,8 @@ Result<DesktopFeedbackImageData> download_stored_photo(const shell::AppHandle& a
   const auto allowed = allowed_image_url(*stored, hosts);
   if (!allowed) return failure("BIOMETRIC_IMAGE_URL_REJECTED");
 
-  auto client = api_client_with_timeout(app, kDownloadTimeout);
-  if (!client) return std::move(client).take_error();
-  ApiRequest request = allowed->on_api_origin ? ApiRequest::on_api_origin(app, HttpMethod::Get, allowed->url)
-                                              : ApiRequest::to_url(app, HttpMethod::Get, allowed->url);
-  if (allowed->on_api_origin) request.bearer(token);
-  request.body_cap(kBiometricImageMaxBytes);
-  auto response = send_once(*client, request, "BIOMETRIC_IMAGE_NETWORK_ERROR");
-  if (!response) return std::move(response).take_error();
-
-  const int status = response->status;
-  if (status == 403 || status == 404 || status == 410) return expired();
-  // An image host's 401 says nothing about the session: it stays as it is.
-  if (status < 200 || status > 299) return failure(kLoadFailed);
-  if (response->length_over_cap || response->body_incomplete) return failure(kLoadFailed);
-  if (response->body_over_cap || !within_bounds(response->body.size())) return failure(kInvalidSize);
-  const auto kind = biometric_image_kind(response->body);
-  if (!kind) return failure(kInvalidType);
-  return DesktopFeedbackImageData{image_data_url(*kind, response->body), false};
+  return download_allowed_image(app, *allowed, token, kBiometricImageMaxBytes, kDownloadTimeout,
+                                {"BIOMETRIC_IMAGE_NETWORK_ERROR", kLoadFailed, kInvalidSize, kInvalidType});
 }
 
 }  // namespace

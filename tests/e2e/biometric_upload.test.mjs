@@ -88,3 +88,45 @@ test('a photo picked in the open dialog reaches the service as a reading of its 
     await service.close();
   }
 });
+
+/** The palm view's side of the service: the account, an empty history and the upload. */
+function palmViewService() {
+  const ok = (data) => [200, { error: 0, data }];
+  return serveRoutes({
+    'GET /v1/users/get_user_info': () => ok({ nickName: '林清远', gender: 1, account: 500, extraAccount: 100, creditsMultiplier: 1, updatedAt: '2030-01-03T00:00:00.000Z' }),
+    'GET /v1/bazi/get_list': () => ok({ list: [], pagination: { limit: 20, page: 1, total: 0, totalPages: 0 } }),
+    'GET /v1/palmistry': () => ok({ items: [], pagination: { hasMore: false, total: 0 } }),
+    'POST /v1/palmistry': () => ok({ record: { id: 52, status: 0, createdAt: '2030-01-04T00:00:00.000Z', imageUrl: `${API_ORIGIN}/media/52.png` } }),
+  });
+}
+
+const VIEW_FLOW = `${pageHelpers}
+  await waitFor(() => $('.desktop-shell')?.dataset.session === 'signed-in', 'the stored session');
+  $('.rail-button[data-nav=lingji]').click();
+  await waitFor(() => $('.lingji-card[data-tool=palm]'), 'the hub');
+  $('.lingji-card[data-tool=palm]').click();
+  await waitFor(() => $('.biometric-pick') && !$('.biometric-pick').disabled, 'the palm view');
+  $('.biometric-pick').click();
+  await waitFor(() => $('#biometric-consent'), 'the consent dialog');
+  $('.biometric-consent-accept').click();
+  await waitFor(() => $('.biometric-frame[data-uploaded=true] img'), 'the uploaded photo', 60000);
+  const rows = [...document.querySelectorAll('.tool-history-row')].map((row) => row.dataset.id);
+  return { rows, badge: $('.biometric-badge')?.textContent ?? null, preview: $('.biometric-frame img')?.getAttribute('src')?.slice(0, 22) ?? null };`;
+
+test('the palm view opens the open dialog after consent and the photo reaches the service', async () => {
+  const service = await palmViewService();
+  try {
+    await runWithPickedFile({ token: TOKEN, fileName: 'left-hand.png', bytes: pngImage(), flow: VIEW_FLOW }, (result, outcome) => {
+      assert.deepEqual(result?.rows, ['52'], outcome.stderr);
+      assert.equal(result.badge, '#52');
+      assert.equal(result.preview, 'data:image/png;base64,');
+      const uploads = service.requests.filter((r) => r.method === 'POST' && r.path === '/v1/palmistry');
+      assert.equal(uploads.length, 1, 'the upload is sent once');
+      const parts = formParts(uploads[0].body, uploads[0].headers['content-type']);
+      assert.deepEqual(parts.map((p) => p.name), ['image', 'language']);
+      assert.equal(parts[0].contentType, 'image/png');
+    });
+  } finally {
+    await service.close();
+  }
+});

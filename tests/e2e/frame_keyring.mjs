@@ -6,14 +6,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { API_ORIGIN, TEST_APP, emailSignIn, launch, pageHelpers, privateHome } from './harness.mjs';
+import { API_ORIGIN, SHOTS, emailSignIn, pageHelpers, photograph, startApp, windowOf } from './harness.mjs';
 
 const TOKEN = 'e2e-frame-token-0123456789abcdefghijklmnopqrstuvwxyz';
-const SHOTS = process.env.ZUVO_E2E_ARTIFACTS ?? join(tmpdir(), 'tevrando-e2e-screenshots');
 
 /** The service's side of the bazi archive: a list kept here, changed by save and delete. */
 function archiveService() {
@@ -119,49 +116,6 @@ const LATER = `${pageHelpers}
   $('.status-signout').click();
   await waitFor(() => $('.desktop-shell').dataset.session === 'signed-out', 'the sign-out');
   return { cards: document.querySelectorAll('.record-card').length, toast: $('.toast').textContent };`;
-
-/** Starts the test build with `script`; the window stays open after the answer. */
-function startApp(script, env) {
-  const home = privateHome();
-  const scriptPath = join(home.home, 'hook.js');
-  const resultPath = join(home.home, 'result.json');
-  writeFileSync(scriptPath, script);
-  const run = launch(TEST_APP, {
-    env: { ...home.env, ...env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ZUVO_TEST_KEEP_OPEN: '1' },
-    timeoutMs: 120_000,
-  });
-  return {
-    pid: run.child.pid,
-    async result() {
-      for (let i = 0; i < 1200 && !existsSync(resultPath); i++) await new Promise((r) => setTimeout(r, 50));
-      return JSON.parse(readFileSync(resultPath, 'utf8'));
-    },
-    async stop() {
-      if (run.child.exitCode === null && run.child.signalCode === null) run.child.kill('SIGTERM');
-      await run.done;
-      home.cleanup();
-    },
-  };
-}
-
-function windowOf(pid) {
-  const ids = execFileSync('xdotool', ['search', '--all', '--onlyvisible', '--pid', String(pid), '--name', 'Tevrando'], { encoding: 'utf8' });
-  return ids.trim().split('\n')[0];
-}
-
-/** A PNG of the window at the given size, with its width and height as read back. */
-async function photograph(id, [width, height], name) {
-  execFileSync('xdotool', ['windowsize', '--sync', id, String(width), String(height)]);
-  // New content is slow to draw the first time on a display without a GPU.
-  await new Promise((r) => setTimeout(r, 3000));
-  const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' });
-  const at = Object.fromEntries(geometry.trim().split('\n').map((line) => line.split('=')));
-  const file = join(SHOTS, name);
-  // The screen as shown, cut to the window.
-  execFileSync('import', ['-window', 'root', '-crop', `${at.WIDTH}x${at.HEIGHT}+${at.X}+${at.Y}`, '+repage', file]);
-  const png = readFileSync(file);
-  return { file, size: [png.readUInt32BE(16), png.readUInt32BE(20)] };
-}
 
 test('signed in, the frame lists, creates, edits and deletes records and opens their charts', async () => {
   mkdirSync(SHOTS, { recursive: true });

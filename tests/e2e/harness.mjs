@@ -167,3 +167,50 @@ export async function serveJson(answer) {
   await new Promise((resolve) => server.listen(Number(new URL(API_ORIGIN).port), '127.0.0.1', resolve));
   return { requests, close: () => new Promise((resolve) => server.close(resolve)) };
 }
+
+// Screenshots of the real window are replaced on every run rather than piling up.
+export const SHOTS = process.env.ZUVO_E2E_ARTIFACTS ?? join(tmpdir(), 'tevrando-e2e-screenshots');
+
+/** Starts the test build with `script`; the window stays open after the answer. A given `home` is kept. */
+export function startApp(script, env, given) {
+  const home = given ?? privateHome();
+  const scriptPath = join(home.home, 'hook.js');
+  const resultPath = join(home.home, 'result.json');
+  writeFileSync(scriptPath, script);
+  const run = launch(TEST_APP, {
+    env: { ...home.env, ...env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ZUVO_TEST_KEEP_OPEN: '1' },
+    timeoutMs: 120_000,
+  });
+  return {
+    pid: run.child.pid,
+    async result() {
+      for (let i = 0; i < 1200 && !existsSync(resultPath); i++) await new Promise((r) => setTimeout(r, 50));
+      return JSON.parse(readFileSync(resultPath, 'utf8'));
+    },
+    async stop() {
+      if (run.child.exitCode === null && run.child.signalCode === null) run.child.kill('SIGTERM');
+      await run.done;
+      if (!given) home.cleanup();
+    },
+  };
+}
+
+/** The id of the visible window of the process `pid`. */
+export function windowOf(pid) {
+  const ids = execFileSync('xdotool', ['search', '--all', '--onlyvisible', '--pid', String(pid), '--name', 'Tevrando'], { encoding: 'utf8' });
+  return ids.trim().split('\n')[0];
+}
+
+/** A PNG of the window at the given size, with its width and height as read back. */
+export async function photograph(id, [width, height], name) {
+  execFileSync('xdotool', ['windowsize', '--sync', id, String(width), String(height)]);
+  // New content is slow to draw the first time on a display without a GPU.
+  await new Promise((r) => setTimeout(r, 3000));
+  const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' });
+  const at = Object.fromEntries(geometry.trim().split('\n').map((line) => line.split('=')));
+  const file = join(SHOTS, name);
+  // The screen as shown, cut to the window.
+  execFileSync('import', ['-window', 'root', '-crop', `${at.WIDTH}x${at.HEIGHT}+${at.X}+${at.Y}`, '+repage', file]);
+  const png = readFileSync(file);
+  return { file, size: [png.readUInt32BE(16), png.readUInt32BE(20)] };
+}

@@ -5,13 +5,13 @@
 // for while signed out ends in the element's `error`.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile, execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:https';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { DISPATCH, pageHelpers, runInPage, serveJson } from './harness.mjs';
+import { makeCertificates, makeClip, serveVideo } from './video_host.mjs';
 
 const WINDOW = 2_097_152;
 const execFileAsync = promisify(execFile);
@@ -22,64 +22,16 @@ let clip;
 let videoHost;
 const hostRequests = [];
 
-// A CA and a certificate for the documentation host, made for this run.
-function makeCertificates(folder) {
-  const run = (args) => execFileSync('openssl', args, { cwd: folder, stdio: ['ignore', 'ignore', 'pipe'] });
-  run(['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=Zuvo lesson test CA',
-    '-addext', 'basicConstraints=critical,CA:TRUE', '-addext', 'keyUsage=critical,keyCertSign,cRLSign',
-    '-keyout', 'ca.key', '-out', 'ca.pem']);
-  run(['req', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=docs.tevrando.com', '-keyout', 'host.key', '-out', 'host.csr']);
-  writeFileSync(join(folder, 'host.ext'), 'subjectAltName=DNS:docs.tevrando.com\nextendedKeyUsage=serverAuth\n');
-  run(['x509', '-req', '-in', 'host.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key', '-CAcreateserial', '-days', '2',
-    '-extfile', 'host.ext', '-out', 'host.pem']);
-}
-
-// A video host that honours one byte range per request, as a file server does.
-function serveVideo(bytes, cert) {
-  const server = createServer({ key: cert.key, cert: cert.cert }, (req, res) => {
-    const range = req.headers.range ?? '';
-    const m = /^bytes=(\d+)-(\d*)$/.exec(range);
-    const record = { method: req.method, path: req.url, range, accept: req.headers.accept, sent: 0 };
-    hostRequests.push(record);
-    if (req.url !== VIDEO_PATH) {
-      res.writeHead(404).end();
-      return;
-    }
-    if (!m) {
-      res.writeHead(200, { 'content-type': 'video/webm', 'content-length': bytes.length }).end(bytes);
-      record.sent = bytes.length;
-      return;
-    }
-    const start = Number(m[1]);
-    const end = Math.min(m[2] === '' ? bytes.length - 1 : Number(m[2]), bytes.length - 1);
-    if (start >= bytes.length || end < start) {
-      res.writeHead(416, { 'content-range': `bytes */${bytes.length}` }).end();
-      return;
-    }
-    const part = bytes.subarray(start, end + 1);
-    record.sent = part.length;
-    res.writeHead(206, {
-      'content-type': 'video/webm',
-      'content-length': part.length,
-      'content-range': `bytes ${start}-${end}/${bytes.length}`,
-      'accept-ranges': 'bytes',
-    }).end(part);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'zuvo-lesson-'));
   clip = join(dir, 'lesson.webm');
   // Noise compresses badly: a few seconds make a file of several windows.
-  execFileSync('gst-launch-1.0', ['-q', 'videotestsrc', 'pattern=snow', 'num-buffers=200', '!',
-    'video/x-raw,width=320,height=240,framerate=25/1', '!', 'vp8enc', 'deadline=1', 'target-bitrate=6000000', '!',
-    'webmmux', '!', 'filesink', `location=${clip}`], { stdio: ['ignore', 'ignore', 'pipe'] });
+  makeClip(clip);
   makeCertificates(dir);
   videoHost = await serveVideo(readFileSync(clip), {
     key: readFileSync(join(dir, 'host.key')),
     cert: readFileSync(join(dir, 'host.pem')),
-  });
+  }, VIDEO_PATH, hostRequests);
 });
 
 after(() => {

@@ -39,13 +39,22 @@ export function serveRoutes(routes) {
 }
 
 /** Stores a session of `token`, valid for 30 days, where the test build looks for it. */
-function storeSession(token) {
+export function storeSession(token) {
   const session = JSON.stringify({ expiresAtUnixSeconds: Math.floor(Date.now() / 1000) + 30 * 86_400, token, version: 1 });
   execFileSync('secret-tool', ['store', '--label', 'Tevrando session', ...KEYRING_ITEM], { input: session });
 }
 
-function clearSession() {
+export function clearSession() {
   execFileSync('secret-tool', ['clear', ...KEYRING_ITEM]);
+}
+
+/** Takes the stored session out of the test keyring, if there is one. */
+export function forgetSession() {
+  try {
+    clearSession();
+  } catch {
+    /* nothing stored */
+  }
 }
 
 /** A whole 8x8 RGB PNG, well over the 64-byte floor. */
@@ -72,7 +81,7 @@ export function pngImage() {
 }
 
 /** The titled window of `pid` other than its main window, once the main window is shown too. */
-function dialogOf(pid) {
+export function dialogOf(pid) {
   const ids = run('xdotool', ['search', '--onlyvisible', '--pid', String(pid), '--name', '']);
   if (!ids) return undefined;
   const windows = ids.split('\n').map((id) => ({ id, name: run('xdotool', ['getwindowname', id]) ?? '' }));
@@ -109,10 +118,21 @@ async function answerOpenDialog(app, path, ended) {
  * its open dialog with a file `fileName` holding `bytes`, and hands the page
  * script's result and the program's end to `check`.
  */
-export async function runWithPickedFile({ token, fileName, bytes, flow }, check) {
+export function runWithPickedFile({ token, fileName, bytes, flow }, check) {
+  return runWithPickedFiles({ token, files: [{ fileName, bytes }], flow }, check);
+}
+
+/**
+ * The same for a page that opens one dialog per file of `files`, answered in
+ * their order; `env` adds to the test build's environment.
+ */
+export async function runWithPickedFiles({ token, files, flow, env = {} }, check) {
   const home = privateHome();
-  const picked = join(home.home, fileName);
-  writeFileSync(picked, bytes);
+  const picked = files.map(({ fileName, bytes }) => {
+    const path = join(home.home, fileName);
+    writeFileSync(path, bytes);
+    return path;
+  });
   storeSession(token);
   const scriptPath = join(home.home, 'hook.js');
   const resultPath = join(home.home, 'result.json');
@@ -125,13 +145,14 @@ export async function runWithPickedFile({ token, fileName, bytes, flow }, check)
       LC_ALL: 'C.UTF-8',
       ZUVO_TEST_SCRIPT: scriptPath,
       ZUVO_TEST_RESULT: resultPath,
+      ...env,
     },
     timeoutMs: 120_000,
   });
   let ended;
   app.done.then((r) => (ended = r));
   try {
-    await answerOpenDialog(app, picked, () => ended);
+    for (const path of picked) await answerOpenDialog(app, path, () => ended);
     const outcome = await app.done;
     const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
     assert.equal(result?.hookError, undefined, result?.hookError);

@@ -34,13 +34,14 @@ class FeedbackMessagesTest : public ::testing::Test {
  protected:
   test::ServiceApp service_;
   test::MemorySession session_{kToken};
+  FeedbackUploadState uploads_;
 
   std::string list(std::int64_t id, std::optional<std::int64_t> last_id, std::optional<std::uint8_t> limit) {
     return seen_by_page(list_feedback_messages_state(service_.app, session_.state, id, last_id, limit, {}));
   }
   std::string send(std::int64_t id, FeedbackMessageInput input, account::AuthState* state = nullptr) {
     return seen_by_page(
-        send_feedback_message_state(service_.app, state ? *state : session_.state, id, std::move(input), {}));
+        send_feedback_message_state(service_.app, state ? *state : session_.state, uploads_, id, std::move(input), {}));
   }
   std::size_t sent() const { return service_.fake.requests().size(); }
 };
@@ -120,6 +121,18 @@ TEST_F(FeedbackMessagesTest, SendingPostsTheGoldenBodyOnce) {
   EXPECT_EQ(sent(), 4u);
 }
 
+TEST_F(FeedbackMessagesTest, ImagesAreSentByHandleAndKeptUntilAUserMessageComesBack) {
+  const auto handle = store_feedback_upload(uploads_, "https://a.oss.tevrando.com/r.webp", session_.state.revision());
+  ASSERT_TRUE(handle.ok());
+  service_.fake.on("POST", kThread, test::ok_reply(message(12, "admin")));
+  EXPECT_EQ(send(4, {std::nullopt, {handle.value()}}), "FEEDBACK_INVALID_RESPONSE");
+  service_.fake.on("POST", kThread, test::ok_reply(message(13)));
+  EXPECT_EQ(parse_json(send(4, {std::nullopt, {handle.value()}})).value()["id"], 13);
+  EXPECT_EQ(service_.fake.requests().back().body, R"({"content":null,"imageUrls":["https://a.oss.tevrando.com/r.webp"]})");
+  EXPECT_EQ(send(4, {std::nullopt, {handle.value()}}), "FEEDBACK_UPLOAD_EXPIRED");
+  EXPECT_EQ(sent(), 2u);
+}
+
 TEST_F(FeedbackMessagesTest, ChecksComeBeforeTheSession) {
   test::MemorySession signed_out{kToken, false};
   struct Case {
@@ -134,7 +147,9 @@ TEST_F(FeedbackMessagesTest, ChecksComeBeforeTheSession) {
       {4, {std::string(5001, 'x'), {}}, &signed_out.state, "INVALID_FEEDBACK_TEXT"},
       {4, {std::nullopt, {}}, &signed_out.state, "INVALID_FEEDBACK_MESSAGE"},
       {4, {"x", {}}, &signed_out.state, "AUTH_REQUIRED"},
-      {4, {std::nullopt, {1}}, &session_.state, "INVALID_FEEDBACK_UPLOAD_HANDLES"},
+      {4, {std::nullopt, {1}}, &session_.state, "FEEDBACK_UPLOAD_EXPIRED"},
+      {4, {std::nullopt, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, &session_.state, "INVALID_FEEDBACK_UPLOAD_HANDLES"},
+      {4, {std::nullopt, {0}}, &session_.state, "INVALID_FEEDBACK_UPLOAD_HANDLES"},
   };
   for (const auto& c : cases) EXPECT_EQ(send(c.id, c.input, c.state), c.error);
   EXPECT_EQ(sent(), 0u);
@@ -143,6 +158,7 @@ TEST_F(FeedbackMessagesTest, ChecksComeBeforeTheSession) {
 TEST_F(FeedbackMessagesTest, ThePageReachesTheListByName) {
   shell::ManagedStates states;
   states.manage<account::AuthState>(account::AuthState::Options{session_.store, {}, {}});
+  states.manage<FeedbackUploadState>();
   shell::HeadlessPlatform platform;
   const shell::CommandEnv env{service_.app, states, platform};
   test::PageCalls calls(env);
@@ -151,6 +167,9 @@ TEST_F(FeedbackMessagesTest, ThePageReachesTheListByName) {
             R"({"items":[],"lastId":null,"hasMore":false})");
   EXPECT_FALSE(calls.answer("list_feedback_messages", Json{{"id", 4}, {"limit", 256}}).ok);
   EXPECT_FALSE(calls.answer("list_feedback_messages", Json{{"limit", 2}}).ok);
+  EXPECT_EQ(seen_by_page(calls.answer("send_feedback_message", Json{{"id", 4}, {"input", Json::array({nullptr, Json::array()})}})),
+            "INVALID_FEEDBACK_MESSAGE");
+  EXPECT_FALSE(calls.answer("send_feedback_message", Json{{"id", 4}, {"input", {{"uploadHandles", {-1}}}}}).ok);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class FeedbackTicketsTest : public ::testing::Test {
  protected:
   test::ServiceApp service_;
   test::MemorySession session_{kToken};
+  FeedbackUploadState uploads_;
 
   std::string list(FeedbackListInput input) {
     return seen_by_page(list_feedback_state(service_.app, session_.state, std::move(input), "en"));
@@ -157,7 +158,7 @@ TEST_F(FeedbackTicketsTest, ListReadsEnvelopeFailures) {
 TEST_F(FeedbackTicketsTest, CreationSendsTheGoldenBody) {
   service_.fake.on("POST", "/v1/feedback", test::ok_reply(ticket(9)));
   FeedbackCreateInput input{" bug ", " 标题 ", "第一行\r\n第二行\r\n第三四", std::nullopt, {}};
-  const auto answer = seen_by_page(create_feedback_state(service_.app, session_.state, input, "en"));
+  const auto answer = seen_by_page(create_feedback_state(service_.app, session_.state, uploads_, input, "en"));
   EXPECT_EQ(parse_json(answer).value()["id"], 9);
   const auto request = service_.fake.requests().back();
   EXPECT_EQ(
@@ -168,7 +169,7 @@ TEST_F(FeedbackTicketsTest, CreationSendsTheGoldenBody) {
 
   input.contact = " me@example.com ";
   service_.fake.on("POST", "/v1/feedback", test::ok_reply(ticket(10)));
-  ASSERT_TRUE(create_feedback_state(service_.app, session_.state, input, {}).ok());
+  ASSERT_TRUE(create_feedback_state(service_.app, session_.state, uploads_, input, {}).ok());
   EXPECT_NE(service_.fake.requests().back().body.find(R"("contact":"me@example.com")"), std::string::npos);
 }
 
@@ -192,19 +193,46 @@ TEST_F(FeedbackTicketsTest, CreationChecksComeFirstAndAFailedCreationSays) {
   };
   test::MemorySession signed_out{kToken, false};
   for (const auto& c : cases) {
-    EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, signed_out.state, c.input, {})), c.error);
+    EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, signed_out.state, uploads_, c.input, {})), c.error);
   }
-  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, signed_out.state, good, {})), "AUTH_REQUIRED");
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, signed_out.state, uploads_, good, {})), "AUTH_REQUIRED");
   EXPECT_EQ(seen_by_page(
-                create_feedback_state(service_.app, session_.state, with([](auto& i) { i.upload_handles = {1}; }), {})),
+                create_feedback_state(service_.app, session_.state, uploads_, with([](auto& i) { i.upload_handles = {1}; }), {})),
+            "FEEDBACK_UPLOAD_EXPIRED");
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, uploads_,
+                                               with([](auto& i) { i.upload_handles = {1, 2, 3, 4, 5, 6}; }), {})),
             "INVALID_FEEDBACK_UPLOAD_HANDLES");
   EXPECT_EQ(sent(), 0u);
 
   service_.fake.on("POST", "/v1/feedback", test::ok_reply(R"({"id":9})"));
-  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, good, {})), "FEEDBACK_INVALID_RESPONSE");
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, uploads_, good, {})), "FEEDBACK_INVALID_RESPONSE");
   service_.fake.on("POST", "/v1/feedback", FakeReply::json(200, R"({"error":2})"));
-  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, good, {})), "FEEDBACK_CREATE_FAILED");
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, uploads_, good, {})), "FEEDBACK_CREATE_FAILED");
   EXPECT_EQ(sent(), 2u) << "a POST is sent once";
+}
+
+TEST_F(FeedbackTicketsTest, ScreenshotsGoInHandleOrderAndAreUsedUpOnlyBySuccess) {
+  const std::uint64_t revision = session_.state.revision();
+  const auto first = store_feedback_upload(uploads_, "https://a.oss.tevrando.com/1.png", revision).value();
+  const auto second = store_feedback_upload(uploads_, "https://a.oss.tevrando.com/2.png", revision).value();
+  const FeedbackCreateInput input{"bug", "t", "0123456789", std::nullopt, {second, first}};
+
+  service_.fake.on("POST", "/v1/feedback", test::ok_reply(R"({"id":9})"));
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, uploads_, input, {})),
+            "FEEDBACK_INVALID_RESPONSE");
+  service_.fake.on("POST", "/v1/feedback", FakeReply::dropped());
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, uploads_, input, {})),
+            "FEEDBACK_CREATE_NETWORK_ERROR");
+
+  service_.fake.on("POST", "/v1/feedback", test::ok_reply(ticket(9)));
+  ASSERT_TRUE(create_feedback_state(service_.app, session_.state, uploads_, input, {}).ok()) << "a retry still works";
+  EXPECT_NE(service_.fake.requests().back().body.find(
+                R"("screenshotUrls":["https://a.oss.tevrando.com/2.png","https://a.oss.tevrando.com/1.png"])"),
+            std::string::npos);
+  const std::size_t before = sent();
+  EXPECT_EQ(seen_by_page(create_feedback_state(service_.app, session_.state, uploads_, input, {})),
+            "FEEDBACK_UPLOAD_EXPIRED");
+  EXPECT_EQ(sent(), before);
 }
 
 TEST_F(FeedbackTicketsTest, DetailAndDeletionMustNameTheirTicket) {
@@ -240,6 +268,7 @@ TEST_F(FeedbackTicketsTest, AnExpiredSessionIsClearedOnA401) {
 TEST_F(FeedbackTicketsTest, ThePageReachesTheCommandsByName) {
   shell::ManagedStates states;
   states.manage<account::AuthState>(account::AuthState::Options{session_.store, {}, {}});
+  states.manage<FeedbackUploadState>();
   shell::HeadlessPlatform platform;
   const shell::CommandEnv env{service_.app, states, platform};
   test::PageCalls calls(env);
@@ -251,6 +280,10 @@ TEST_F(FeedbackTicketsTest, ThePageReachesTheCommandsByName) {
   EXPECT_FALSE(calls.answer("list_feedback", Json{{"input", {{"limit", -1}}}}).ok);
   EXPECT_FALSE(calls.answer("list_feedback", Json::object()).ok);
   EXPECT_EQ(seen_by_page(calls.answer("delete_feedback", Json{{"id", 0}})), "INVALID_FEEDBACK_ID");
+  const Json create{{"input", {{"feedbackType", "Bug"}, {"title", "t"}, {"description", "0123456789"},
+                               {"uploadHandles", Json::array()}}}};
+  EXPECT_EQ(seen_by_page(calls.answer("create_feedback", create)), "INVALID_FEEDBACK_TYPE");
+  EXPECT_FALSE(calls.answer("create_feedback", Json{{"input", {{"feedbackType", "bug"}}}}).ok);
 }
 
 }  // namespace

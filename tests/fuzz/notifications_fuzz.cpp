@@ -5,7 +5,7 @@
 //   3 a text the user sends, 4 one source's page as JSON.
 // Whatever they accept is already clean: read again it comes out the same.
 #include "messages/notifications.h"
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 #include "platform/json.h"
 #include "service/json_readers.h"
 
@@ -21,6 +21,7 @@ namespace {
 
 using namespace zuvo;
 using namespace zuvo::messages;
+using namespace zuvo::service;
 using namespace zuvo::fuzz;
 
 // Trimmed, LF only, no control character but TAB and LF, within the cap.

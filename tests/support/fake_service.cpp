@@ -96,7 +96,7 @@ Cert new_cert(EVP_PKEY* subject_key, const char* common_name, X509* issuer, EVP_
     add_extension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
     add_extension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
     // The documentation host too, for tests that map it onto the loopback.
-    add_extension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost,DNS:docs.tevrando.com");
+    add_extension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost,DNS:docs.tevrando.com,DNS:assets.ferulcade.org");
     add_extension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
   }
   check(X509_sign(cert.get(), issuer_key, EVP_sha256()) > 0, "signature");

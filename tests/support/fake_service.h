@@ -173,7 +173,7 @@ class TempDir {
 };
 
 // PEM files of a freshly made CA and of a server certificate it signed for
-// 127.0.0.1, localhost and the documentation host.
+// 127.0.0.1, localhost, the documentation host and the maker's asset host.
 struct TestCertificates {
   std::string ca_pem;
   std::string server_cert_pem;

@@ -37,6 +37,7 @@ import { WORKSPACE_VIEWS, type AccountTarget, type FrameWorkspaceProps, type Rep
 const BaziRecordWorkspace = lazy(() => import('./BaziRecordWorkspace').then((m) => ({ default: m.BaziRecordWorkspace })));
 const RecordEditorDialog = lazy(() => import('./RecordEditorDialog').then((m) => ({ default: m.RecordEditorDialog })));
 const AuthDialog = lazy(() => import('../account/AuthDialog').then((m) => ({ default: m.AuthDialog })));
+const ZiweiWorkspace = lazy(() => import('../ziwei/ZiweiWorkspace'));
 const preloadChartArea = () => void import('./BaziRecordWorkspace').catch(() => undefined);
 
 export const INITIAL_RUNTIME_INFO: Readonly<RuntimeInfo> = Object.freeze({
@@ -356,7 +357,21 @@ export function App() {
     if (!selectedRecord) {
       return <RecordEmptyWorkspace hasSession={hasSession} source={lib.source} onAddRecord={onAddRecord} onSignIn={openSignIn} />;
     }
-    if (activeSystem === 'ziwei') return <ChartSystemPending onReturn={() => setActiveSystem('bazi')} />;
+    if (activeSystem === 'ziwei') {
+      return (
+        <ModuleBoundary fallback={loadingFailed}>
+          <Suspense fallback={<div className="module-loading record-module-loading">{t('ziweiDesktop.title')}</div>}>
+            <ZiweiWorkspace
+              record={selectedRecord}
+              hasSession={hasSession}
+              onNotify={notify}
+              onRequireAuth={openSignIn}
+              onSessionExpired={expireSession}
+            />
+          </Suspense>
+        </ModuleBoundary>
+      );
+    }
     return (
       <ModuleBoundary fallback={loadingFailed}>
         <Suspense fallback={<div className="module-loading record-module-loading">{t('record.loadingTitle')}</div>}>
@@ -519,23 +534,6 @@ function RecordEmptyWorkspace({ hasSession, source, onAddRecord, onSignIn }: Rec
           {t('record.emptyPrivacy')}
         </small>
       )}
-    </section>
-  );
-}
-
-/** The ziwei system of the record workspace, until its workspace arrives. */
-function ChartSystemPending({ onReturn }: { onReturn: () => void }) {
-  const { t } = useTranslation();
-  return (
-    <section className="record-empty-workspace" data-state="unavailable" data-module="ziwei">
-      <Icon name="ziwei" size={27} />
-      <p className="eyebrow">{t('modules.ziwei.eyebrow').toLocaleUpperCase()}</p>
-      <h2>{t('modules.plannedTitle', { module: t('modules.ziwei.title') })}</h2>
-      <p>{t('modules.notAvailable')}</p>
-      <button type="button" className="primary-button" onClick={onReturn}>
-        <Icon name="back" size={15} />
-        {t('modules.backToBazi')}
-      </button>
     </section>
   );
 }

@@ -7,7 +7,7 @@ import { useTranslation } from 'react-i18next';
 import { SEXAGENARY_CYCLE, type ChartRecord, type LunarWallClock } from '../bazi/engine';
 import { LUNAR_YEAR_MAX, LUNAR_YEAR_MIN, lunarDayCount, lunarMonthsForYear, lunarWallClockToSolar, solarWallClockToLunar } from '../bazi/engine/lunar';
 import type { RegionPlace } from '../calendar/RegionPickerDialog';
-import { useDialogFocus } from '../calendar/useDialogFocus';
+import { useDialogFocus } from '../shared/useDialogFocus';
 import type { BaziRecordMutationInput } from '../host/types';
 import { Icon } from '../shared/Icon';
 import {

@@ -54,9 +54,9 @@ export interface WorkspaceEntry {
 export const WORKSPACE_VIEWS: Readonly<Record<WorkspaceId, WorkspaceEntry>> = {
   divination: { view: lazy(() => import('../divination/DivinationWorkspace')), fallbackKey: 'workshop.form.calculating' },
   calendar: { view: lazy(() => import('../calendar/CalendarWorkspace')), fallbackKey: 'almanac.title' },
-  lingji: { view: null, fallbackKey: 'lingji.title' },
-  reports: { view: null, fallbackKey: 'reportArchive.loading' },
-  academy: { view: null, fallbackKey: 'academy:navigation.title' },
+  lingji: { view: lazy(() => import('../lingji/LingjiWorkspace')), fallbackKey: 'lingji.title' },
+  reports: { view: lazy(() => import('../reports/ReportArchiveWorkspace')), fallbackKey: 'reportArchive.loading' },
+  academy: { view: lazy(() => import('../academy/AcademyWorkspace')), fallbackKey: 'academy:navigation.title' },
   messages: { view: lazy(() => import('../messages/MessageWorkspace')), fallbackKey: 'message:title' },
-  settings: { view: null, fallbackKey: 'account.loading' },
+  settings: { view: lazy(() => import('../account/AccountWorkspace')), fallbackKey: 'account.loading' },
 };

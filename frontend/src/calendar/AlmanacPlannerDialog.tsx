@@ -22,7 +22,7 @@ import {
   type AlmanacType,
   type FoundDate,
 } from './planner';
-import { useDialogFocus } from './useDialogFocus';
+import { useDialogFocus } from '../shared/useDialogFocus';
 
 export interface AlmanacPlannerDialogProps {
   initialActivityKey?: string;

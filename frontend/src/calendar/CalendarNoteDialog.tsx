@@ -19,7 +19,7 @@ import {
   type CalendarNote,
   type CalendarNoteMutationInput,
 } from './notes';
-import { useDialogFocus } from './useDialogFocus';
+import { useDialogFocus } from '../shared/useDialogFocus';
 
 export interface CalendarNoteDialogProps {
   defaultEventDate: string;

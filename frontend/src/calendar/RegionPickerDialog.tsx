@@ -33,7 +33,7 @@ import {
   type RegionPickerSelection,
   type TraditionalNames,
 } from './regions';
-import { useDialogFocus } from './useDialogFocus';
+import { useDialogFocus } from '../shared/useDialogFocus';
 
 export type { RegionPickerSelection };
 /** The place the picker answers (the record editor's name for it). */

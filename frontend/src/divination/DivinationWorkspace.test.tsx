@@ -58,7 +58,7 @@ describe('the divination workspace', () => {
     vi.mocked(getDesktopPreferences).mockResolvedValue({ divinationTool: 'meihua' } as DesktopPreferences);
     await mount();
     expect(shown()).toBe('meihua');
-    expect([...container.querySelectorAll('.divination-ribbon-tool')].map((b) => b.getAttribute('data-tool'))).toEqual(['yijing', 'xiaoliuren', 'liuyao', 'meihua']);
+    expect([...container.querySelectorAll('.divination-ribbon-tool')].map((b) => b.getAttribute('data-tool'))).toEqual(['yijing', 'xiaoliuren', 'liuyao', 'meihua', 'qimen']);
   });
 
   it('keeps a tool clicked before the preferences arrive', async () => {

@@ -46,8 +46,9 @@ export function YijingTool({ hasSession, onNotify, onSessionExpired }: YijingToo
 const LiuyaoTool = lazy(() => import('./LiuyaoTool'));
 const MeihuaTool = lazy(() => import('./MeihuaTool'));
 const XiaoLiuRenTool = lazy(() => import('./XiaoLiuRenTool'));
+const QimenTool = lazy(() => import('./qimen/QimenTool'));
 
-export type DivinationToolId = 'yijing' | 'xiaoliuren' | 'liuyao' | 'meihua';
+export type DivinationToolId = 'yijing' | 'xiaoliuren' | 'liuyao' | 'meihua' | 'qimen';
 
 interface ToolEntry {
   id: DivinationToolId;
@@ -61,6 +62,7 @@ export const DIVINATION_TOOLS: readonly ToolEntry[] = [
   { id: 'xiaoliuren', accent: '#9b5a32', icon: 'clock' },
   { id: 'liuyao', accent: '#2f7471', icon: 'more' },
   { id: 'meihua', accent: '#9c4054', icon: 'sparkles' },
+  { id: 'qimen', accent: '#4f5a8f', icon: 'compass' },
 ];
 
 function isToolId(value: unknown): value is DivinationToolId {
@@ -127,6 +129,8 @@ export default function DivinationWorkspace(props: FrameWorkspaceProps) {
             <LiuyaoTool {...toolProps} />
           ) : tool === 'meihua' ? (
             <MeihuaTool {...toolProps} />
+          ) : tool === 'qimen' ? (
+            <QimenTool {...toolProps} />
           ) : (
             <XiaoLiuRenTool {...toolProps} />
           )}

@@ -904,6 +904,8 @@ export function useCastRecords<R extends CastRecord>({ hasSession, onNotify, onR
       /** The translation namespace whose `result.method.N` names the method. */
       namespace: string;
       row: (record: R) => Omit<ArchiveRow, 'subtitle'>;
+      /** What follows the time in a row's subtitle; the method's name when absent. */
+      rowDetail?: (record: R) => string;
       restore: (full: R) => (() => void) | null;
       report: { symbol: string; reportType?: string; eyebrowKey: string; titleKey: string };
       /** The line under the price confirmation; the tool name and the question when absent. */
@@ -926,7 +928,7 @@ export function useCastRecords<R extends CastRecord>({ hasSession, onNotify, onR
             archive={archive}
             toolName={options.toolName}
             busy={busy}
-            row={(r) => ({ ...options.row(r), subtitle: `${formatCastTime(r.qikeTime, language)} · ${t(`${options.namespace}:result.method.${r.method}`)}` })}
+            row={(r) => ({ ...options.row(r), subtitle: `${formatCastTime(r.qikeTime, language)} · ${options.rowDetail ? options.rowDetail(r) : t(`${options.namespace}:result.method.${r.method}`)}` })}
             onBack={() => setView('chart')}
             onOpen={(r) => void open(r, false, options.restore)}
             onReadReport={(r) => void open(r, true, options.restore)}

@@ -511,6 +511,19 @@ export interface DesktopFeedbackMessagePage {
   hasMore: boolean;
 }
 
+/** A picked screenshot held by the host until its ticket or reply is sent. */
+export interface DesktopFeedbackUploadSummary {
+  cancelled: boolean;
+  handle: number | null;
+  previewDataUrl: string | null;
+}
+
+/** A stored image as a data URL, or word that it is gone. */
+export interface DesktopFeedbackImageData {
+  dataUrl: string | null;
+  expired: boolean;
+}
+
 // ---- hexagram content, pictures and the daily hexagram --------------------
 
 /** One reading of the whole hexagram or of one line, by life area. */
@@ -760,3 +773,136 @@ export interface DesktopQimingRecord {
 }
 
 export type DesktopQimingRecordPage = ToolRecordPage<DesktopQimingRecord>;
+
+// Academy and news: public reading, answered in the interface language.
+
+export interface AcademyBooksInput {
+  category?: string;
+  keyword?: string;
+  recommendedOnly: boolean;
+  lastId?: number;
+}
+
+export interface AcademyCoursesInput {
+  categoryId?: number;
+  keyword?: string;
+  lastId?: number;
+}
+
+export interface NewsArticlesInput {
+  categorySlug?: string;
+  keyword?: string;
+  lastId?: number;
+}
+
+export interface DesktopAcademyCategory {
+  key: string;
+  name: string;
+  description: string | null;
+}
+
+export interface DesktopAcademyCourseCategory {
+  id: number;
+  key: string;
+  name: string;
+}
+
+export interface DesktopNewsCategory {
+  id: number;
+  slug: string;
+  name: string;
+}
+
+/** A keyset page of the academy and news lists. */
+export interface AcademyCursorPage<T> {
+  items: T[];
+  hasMore: boolean;
+  lastId: number | null;
+  total: number | null;
+}
+
+export interface DesktopAcademyBook {
+  id: number;
+  title: string;
+  description: string | null;
+  category: string | null;
+  coverImage: string | null;
+  isBasicKnowledge: boolean;
+  isRecommended: boolean;
+  totalChapters: number | null;
+}
+
+export type DesktopAcademyBookPage = AcademyCursorPage<DesktopAcademyBook>;
+
+export interface DesktopAcademyChapter {
+  id: number;
+  bookId: number;
+  chapterNumber: number;
+  chapterName: string;
+  requiredMemberLevel: number;
+  fileAvailable: boolean;
+}
+
+export interface DesktopAcademyChapterPage {
+  items: DesktopAcademyChapter[];
+  hasMore: boolean;
+  lastChapterNumber: number | null;
+  total: number | null;
+}
+
+export interface DesktopAcademyChapterContent {
+  chapter: DesktopAcademyChapter;
+  content: string;
+  originalContent: string | null;
+}
+
+export interface DesktopAcademyCourse {
+  id: number;
+  title: string;
+  subtitle: string | null;
+  description: string | null;
+  categoryId: number | null;
+  categoryName: string | null;
+  coverImage: string | null;
+  instructor: string | null;
+  totalDuration: number | null;
+  totalLessons: number | null;
+  requiredMemberLevel: number;
+  freePreviewCount: number | null;
+}
+
+export type DesktopAcademyCoursePage = AcademyCursorPage<DesktopAcademyCourse>;
+
+export interface DesktopAcademyLesson {
+  id: number;
+  courseId: number;
+  lessonNumber: number;
+  title: string;
+  description: string | null;
+  thumbnailUrl: string | null;
+  duration: number | null;
+  requiredMemberLevel: number;
+  isFreePreview: boolean;
+  isFree: boolean;
+}
+
+export type DesktopAcademyLessonPage = AcademyCursorPage<DesktopAcademyLesson>;
+
+export interface DesktopNewsArticle {
+  id: number;
+  title: string;
+  summary: string | null;
+  coverImage: string | null;
+  authorName: string | null;
+  publishedAt: string | null;
+  language: string | null;
+  isPinned: boolean;
+}
+
+export type DesktopNewsArticlePage = AcademyCursorPage<DesktopNewsArticle>;
+
+export interface DesktopNewsArticleDetail {
+  article: DesktopNewsArticle;
+  content: string;
+  categories: DesktopNewsCategory[];
+}

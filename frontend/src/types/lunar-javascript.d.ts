@@ -21,6 +21,10 @@ declare module 'lunar-javascript' {
     isBefore(other: Solar): boolean;
     isAfter(other: Solar): boolean;
     getLunar(): Lunar;
+    /** Astronomical Julian day; a whole number at noon. */
+    getJulianDay(): number;
+    /** 一 … 日 */
+    getWeekInChinese(): string;
   }
 
   export interface JieQi {
@@ -45,11 +49,15 @@ declare module 'lunar-javascript' {
     getTimeZhi(): string;
     getMonthInChinese(): string;
     getDayInChinese(): string;
+    /** e.g. 一九八四 */
+    getYearInChinese(): string;
     getEightChar(): EightChar;
     /** Solar terms of the table year, keyed by name; next year's early terms use upper-case keys. */
     getJieQiTable(): Record<string, Solar>;
     getNextJie(wholeDay?: boolean): JieQi | null;
     getPrevJie(wholeDay?: boolean): JieQi | null;
+    /** The last of the 24 solar terms at or before this time. */
+    getPrevJieQi(wholeDay?: boolean): JieQi | null;
     /** e.g. 一九八六年四月廿一 */
     toString(): string;
   }
@@ -108,6 +116,7 @@ declare module 'lunar-javascript' {
     fromYmd(year: number, month: number, day: number): Solar;
     fromYmdHms(year: number, month: number, day: number, hour: number, minute: number, second: number): Solar;
     fromDate(date: Date): Solar;
+    fromJulianDay(julianDay: number): Solar;
     /** Solar times carrying the four pillars, from `baseYear` to the current year. */
     fromBaZi(year: string, month: string, day: string, time: string, sect?: 1 | 2, baseYear?: number): Solar[];
   }

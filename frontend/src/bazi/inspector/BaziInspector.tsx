@@ -22,6 +22,7 @@ import { useBaziDictionary, type DictionaryState } from './useBaziDictionary';
 
 // Fetched the first time their tab is opened.
 const BaziPredictionNotes = lazy(() => import('../notes/BaziPredictionNotes'));
+const BaziReportsPanel = lazy(() => import('../../reports/BaziReportsPanel'));
 
 export const RESIZING_BODY_CLASS = 'is-resizing-inspector';
 const KEYBOARD_STEP = 16;
@@ -63,17 +64,6 @@ function AnalysisTab({ record, inspection, dictionary }: { record: ChartRecord; 
     );
   }
   return <BaziAnalysisPanel record={record} inspection={inspection} />;
-}
-
-/** The reports of the chart arrive with the reports panel; until then the tab says so. */
-function ReportsPending() {
-  const { t } = useTranslation();
-  return (
-    <div className="inspector-pending" data-panel="reports">
-      <Icon name="reports" size={20} />
-      <p>{t('modules.notAvailable')}</p>
-    </div>
-  );
 }
 
 /** Resizing by the left edge: the pointer drags, a double click resets, the arrow keys step. */
@@ -153,7 +143,20 @@ export function BaziInspector(props: BaziInspectorProps) {
           <BaziParametersPanel record={record} settings={props.settings} onSettingsChange={props.onSettingsChange} onEditRecord={props.onEditRecord} />
         );
       case 'reports':
-        return <ReportsPending />;
+        return (
+          <Suspense fallback={<p className="inspector-status-line">{t('ziweiDesktop.loading')}</p>}>
+            <BaziReportsPanel
+              record={record}
+              recordSource={props.recordSource}
+              fortuneContext={props.fortuneContext}
+              hasSession={props.hasSession}
+              initialReportType={props.initialReportType}
+              onNotify={props.onNotify}
+              onRequireAuth={props.onRequireAuth}
+              onSessionExpired={props.onSessionExpired}
+            />
+          </Suspense>
+        );
       case 'history':
         return (
           <Suspense fallback={<p className="inspector-status-line">{t('notesDesktop.loading')}</p>}>

@@ -1,5 +1,5 @@
 // The shared server-text reader and the feedback checks.
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 
 #include "support/page_view.h"
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace zuvo::messages {
+namespace zuvo::service {
 namespace {
 
 using test::seen_by_page;
@@ -118,4 +118,4 @@ TEST(FeedbackDataTest, TheEnvelopeRule) {
 }
 
 }  // namespace
-}  // namespace zuvo::messages
+}  // namespace zuvo::service

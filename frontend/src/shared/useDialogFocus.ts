@@ -1,4 +1,4 @@
-// Modal keyboard handling shared by the calendar's dialogs: focus moves in on
+// Modal keyboard handling shared by the app's dialogs: focus moves in on
 // open and back on close, Escape closes without reaching the view below, and
 // Tab cycles through the dialog's enabled controls.
 import { useEffect, useRef, type RefObject } from 'react';

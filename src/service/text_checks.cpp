@@ -1,16 +1,12 @@
-#include "messages/text_checks.h"
+#include "service/text_checks.h"
 
 #include "service/input_checks.h"
 #include "service/json_readers.h"
 
 #include <array>
 
-namespace zuvo::messages {
+namespace zuvo::service {
 
-using service::code_point_count;
-using service::contains_control_character_except_tab_lf;
-using service::is_valid_utf8;
-using service::trim_unicode_whitespace;
 
 namespace {
 
@@ -93,4 +89,4 @@ Result<Json> feedback_data(const service::ApiEnvelope& envelope, std::string_vie
   return envelope.data;
 }
 
-}  // namespace zuvo::messages
+}  // namespace zuvo::service

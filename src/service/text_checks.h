@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace zuvo::messages {
+namespace zuvo::service {
 
 inline constexpr std::string_view kInvalidFeedbackText = "INVALID_FEEDBACK_TEXT";
 inline constexpr std::string_view kInvalidFeedbackId = "INVALID_FEEDBACK_ID";
@@ -43,4 +43,4 @@ Result<std::int64_t> valid_feedback_id(std::int64_t id);
 // without data answers "FEEDBACK_INVALID_RESPONSE".
 Result<Json> feedback_data(const service::ApiEnvelope& envelope, std::string_view failed_code);
 
-}  // namespace zuvo::messages
+}  // namespace zuvo::service

@@ -1,0 +1,103 @@
+// Texts of the qimen tool: its `desktop` rows and the `qimen` namespace.
+// Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th. A key left out of a
+// language shows the Chinese word it is keyed by.
+import type { DesktopRow } from '../../i18n/desktopRow';
+import { rowsToTrees } from '../../i18n/textTree';
+
+export const QIMEN_DESKTOP_ROWS: readonly DesktopRow[] = [
+  ['workshop.tool.qimen.title', '奇门遁甲', '奇門遁甲', 'Qimen Dunjia', 'Qimen Dunjia', '奇門遁甲', '기문둔갑', 'ฉีเหมินตุ้นเจี่ย'],
+  ['workshop.tool.qimen.description', '时家转盘，九宫断事', '時家轉盤，九宮斷事', 'The hourly rotating chart, read palace by palace', 'La carta giratoria de la hora, leída palacio por palacio', '時家転盤、九宮で事を判断', '시가 전반, 구궁으로 일을 판단', 'ผังหมุนรายชั่วยาม อ่านทีละวัง'],
+  ['workshop.qimen.preferenceFailed', '奇门设置读取或保存失败', '奇門設定讀取或儲存失敗', 'Could not read or store the qimen settings', 'No se pudieron leer ni guardar los ajustes de qimen', '奇門の設定を読み込めないか保存できませんでした', '기문 설정을 읽거나 저장하지 못했습니다', 'อ่านหรือบันทึกการตั้งค่าฉีเหมินไม่สำเร็จ'],
+  ['workshop.qimen.locationRequired', '已开启真太阳时，请先选择地点', '已開啟真太陽時，請先選擇地點', 'True solar time is on: choose a place first', 'La hora solar verdadera está activada: elige primero un lugar', '真太陽時がオンです。先に場所を選んでください', '진태양시가 켜져 있습니다. 먼저 장소를 선택하세요', 'เปิดเวลาสุริยะจริงอยู่ โปรดเลือกสถานที่ก่อน'],
+];
+
+const GLOSSARY: readonly (readonly [string, string, string, string])[] = [
+  // term, zh-Hant, ja, ko
+  ['天蓬', '天蓬', '天蓬', '천봉'], ['天芮', '天芮', '天芮', '천예'], ['天冲', '天衝', '天衝', '천충'], ['天辅', '天輔', '天輔', '천보'],
+  ['天禽', '天禽', '天禽', '천금'], ['天心', '天心', '天心', '천심'], ['天柱', '天柱', '天柱', '천주'], ['天任', '天任', '天任', '천임'],
+  ['天英', '天英', '天英', '천영'],
+  ['休门', '休門', '休門', '휴문'], ['生门', '生門', '生門', '생문'], ['伤门', '傷門', '傷門', '상문'], ['杜门', '杜門', '杜門', '두문'],
+  ['景门', '景門', '景門', '경문'], ['死门', '死門', '死門', '사문'], ['惊门', '驚門', '驚門', '경문(驚)'], ['开门', '開門', '開門', '개문'],
+  ['值符', '值符', '直符', '치부'], ['腾蛇', '騰蛇', '騰蛇', '등사'], ['太阴', '太陰', '太陰', '태음'], ['六合', '六合', '六合', '육합'],
+  ['白虎', '白虎', '白虎', '백호'], ['玄武', '玄武', '玄武', '현무'], ['九地', '九地', '九地', '구지'], ['九天', '九天', '九天', '구천'],
+  ['空', '空', '空', '공'], ['马', '馬', '馬', '마'],
+];
+
+const GLOSSARY_ROWS: readonly DesktopRow[] = GLOSSARY.map(([term, hant, ja, ko]) => [`glossary.${term}`, term, hant, term, term, ja, ko, term]);
+
+const ROWS: readonly DesktopRow[] = [
+  ['form.categoryEmpty', '请选择问事分类', '請選擇問事分類', 'Please choose a category', 'Elige una categoría', '分類を選んでください', '분류를 선택하세요', 'โปรดเลือกหมวดหมู่'],
+  ['form.matterEmpty', '请输入所问之事', '請輸入所問之事', 'Please enter your question', 'Escribe tu pregunta', '占う事柄を入力してください', '물을 일을 입력하세요', 'โปรดใส่เรื่องที่ต้องการถาม'],
+  ['settings.title', '排盘设置', '排盤設定', 'Chart settings', 'Ajustes de la carta', '盤の設定', '차트 설정', 'ตั้งค่าผัง'],
+  ['settings.method', '定局方法', '定局方法', 'Ju method', 'Método del ju', '定局法', '정국 방법', 'วิธีกำหนดจวี๋'],
+  ['settings.chaibu', '拆补法', '拆補法', 'Chaibu', 'Chaibu', '拆補法', '탁보법', 'ไชปู่'],
+  ['settings.zhirun', '置闰法', '置閏法', 'Zhirun', 'Zhirun', '置閏法', '치윤법', 'จื้อยุ่น'],
+  ['settings.schoolNote', '拆补法以节气与日柱符头定元，简明常用。', '拆補法以節氣與日柱符頭定元，簡明常用。', 'Chaibu takes the yuan from the solar term and the day’s fu-tou: simple and widely used.', 'Chaibu toma el yuan del término solar y del fu-tou del día: sencillo y muy usado.', '拆補法は節気と日柱の符頭で元を定める、簡明で一般的な方法です。', '탁보법은 절기와 일주의 부두로 원을 정하는 간명하고 널리 쓰이는 방법입니다.', 'ไชปู่กำหนดหยวนจากสารทและฟู่โถวของวัน เรียบง่ายและนิยมใช้'],
+  ['settings.zhiRunDesc', '置闰法以符头与节气对齐，超神过多时插入闰局。', '置閏法以符頭與節氣對齊，超神過多時插入閏局。', 'Zhirun aligns the fu-tou days with the solar terms and inserts a leap block when they drift too far apart.', 'Zhirun alinea los días fu-tou con los términos solares e inserta un bloque bisiesto cuando se separan demasiado.', '置閏法は符頭と節気を揃え、ずれが大きいと閏局を挿入します。', '치윤법은 부두와 절기를 맞추고 차이가 크면 윤국을 넣습니다.', 'จื้อยุ่นจัดวันฟู่โถวให้ตรงกับสารท และแทรกช่วงอธิกเมื่อห่างกันมากเกินไป'],
+  ['settings.showAnGan', '显示暗干', '顯示暗干', 'Show hidden stems', 'Mostrar troncos ocultos', '暗干を表示', '암간 표시', 'แสดงก้านแฝง'],
+  ['settings.trueSolar', '真太阳时', '真太陽時', 'True solar time', 'Hora solar verdadera', '真太陽時', '진태양시', 'เวลาสุริยะจริง'],
+  ['settings.trueSolarDesc', '按出生地经度校正时间', '按地點經度校正時間', 'Corrects the time by the longitude of a place', 'Corrige la hora según la longitud de un lugar', '場所の経度で時刻を補正します', '장소의 경도로 시간을 보정합니다', 'ปรับเวลาตามลองจิจูดของสถานที่'],
+  ['settings.trueSolarDescOn', '已按 {{city}} 的经度校正时间', '已按 {{city}} 的經度校正時間', 'Time corrected for the longitude of {{city}}', 'Hora corregida según la longitud de {{city}}', '{{city}} の経度で時刻を補正しています', '{{city}}의 경도로 시간을 보정했습니다', 'ปรับเวลาตามลองจิจูดของ {{city}} แล้ว'],
+  ['settings.trueSolarNoCity', '选择地点', '選擇地點', 'Choose a place', 'Elegir un lugar', '場所を選ぶ', '장소 선택', 'เลือกสถานที่'],
+  ['result.title', '奇门九宫盘', '奇門九宮盤', 'Qimen nine-palace chart', 'Carta de nueve palacios qimen', '奇門九宮盤', '기문 구궁반', 'ผังเก้าวังฉีเหมิน'],
+  ['result.calcFailed', '排盘失败，请检查时间后重试', '排盤失敗，請檢查時間後重試', 'The chart could not be calculated; check the time and try again', 'No se pudo calcular la carta; revisa la hora e inténtalo de nuevo', '盤を計算できませんでした。時刻を確認してもう一度お試しください', '차트를 계산하지 못했습니다. 시간을 확인하고 다시 시도하세요', 'คำนวณผังไม่สำเร็จ โปรดตรวจเวลาแล้วลองใหม่'],
+  ['result.casting', '排盘中…', '排盤中…', 'Calculating…', 'Calculando…', '計算中…', '계산 중…', 'กำลังคำนวณ…'],
+  ['pan.juTitle', '{{dun}}{{num}}局 · {{yuan}}', '{{dun}}{{num}}局 · {{yuan}}', '{{dun}} {{num}} · {{yuan}}', '{{dun}} {{num}} · {{yuan}}', '{{dun}}{{num}}局 · {{yuan}}', '{{dun}} {{num}}국 · {{yuan}}', '{{dun}} {{num}} · {{yuan}}'],
+  ['pan.lateZiApplied', '晚子时换日', '晚子時換日', 'Late zi hour: next day', 'Hora zi tardía: día siguiente', '晩子時で日替わり', '야자시 날짜 변경', 'จื่อดึก: นับเป็นวันถัดไป'],
+  ['pan.xunShou', '旬首', '旬首', 'Decade head', 'Cabeza de década', '旬首', '순수', 'หัวรอบสิบ'],
+  ['pan.kongWang', '空亡', '空亡', 'Void', 'Vacío', '空亡', '공망', 'ว่าง'],
+  ['pan.maStar', '驿马', '驛馬', 'Horse star', 'Caballo', '駅馬', '역마', 'ม้าเดินทาง'],
+  ['pan.zhiFu', '值符', '值符', 'Duty star', 'Estrella de guardia', '直符', '치부', 'ดาวประจำการ'],
+  ['pan.zhiShi', '值使', '值使', 'Duty door', 'Puerta de guardia', '直使', '치사', 'ประตูประจำการ'],
+  ['pan.place', '地点', '地點', 'Place', 'Lugar', '場所', '장소', 'สถานที่'],
+  ['dun.yang', '阳遁', '陽遁', 'Yang', 'Yang', '陽遁', '양둔', 'หยาง'],
+  ['dun.yin', '阴遁', '陰遁', 'Yin', 'Yin', '陰遁', '음둔', 'หยิน'],
+  ['yuan.上元', '上元', '上元', 'Upper yuan', 'Yuan superior', '上元', '상원', 'หยวนบน'],
+  ['yuan.中元', '中元', '中元', 'Middle yuan', 'Yuan medio', '中元', '중원', 'หยวนกลาง'],
+  ['yuan.下元', '下元', '下元', 'Lower yuan', 'Yuan inferior', '下元', '하원', 'หยวนล่าง'],
+  ['jiXiong.da_ji', '大吉', '大吉', 'Very favourable', 'Muy favorable', '大吉', '대길', 'ดีมาก'],
+  ['jiXiong.xiao_ji', '小吉', '小吉', 'Favourable', 'Favorable', '小吉', '소길', 'ดี'],
+  ['jiXiong.ping', '平', '平', 'Neutral', 'Neutro', '平', '평', 'กลาง ๆ'],
+  ['jiXiong.xiao_xiong', '小凶', '小凶', 'Unfavourable', 'Desfavorable', '小凶', '소흉', 'ไม่ดี'],
+  ['jiXiong.da_xiong', '大凶', '大凶', 'Very unfavourable', 'Muy desfavorable', '大凶', '대흉', 'ไม่ดีมาก'],
+  ['relation.比和', '比和', '比和', 'In harmony', 'En armonía', '比和', '비화', 'กลมกลืน'],
+  ['relation.生入', '生入', '生入', 'Nourished by the palace', 'Nutrido por el palacio', '生入', '생입', 'วังหล่อเลี้ยง'],
+  ['relation.生出', '生出', '生出', 'Nourishes the palace', 'Nutre al palacio', '生出', '생출', 'หล่อเลี้ยงวัง'],
+  ['relation.克入', '克入', '剋入', 'Controlled by the palace', 'Controlado por el palacio', '剋入', '극입', 'ถูกวังข่ม'],
+  ['relation.克出', '克出', '剋出', 'Controls the palace', 'Controla el palacio', '剋出', '극출', 'ข่มวัง'],
+  ['gong.坎', '坎', '坎', 'Kan', 'Kan', '坎', '감', 'ขั่น'], ['gong.坤', '坤', '坤', 'Kun', 'Kun', '坤', '곤', 'คุน'],
+  ['gong.震', '震', '震', 'Zhen', 'Zhen', '震', '진', 'เจิ้น'], ['gong.巽', '巽', '巽', 'Xun', 'Xun', '巽', '손', 'ซวิ่น'],
+  ['gong.中', '中', '中', 'Center', 'Centro', '中', '중', 'กลาง'], ['gong.乾', '乾', '乾', 'Qian', 'Qian', '乾', '건', 'เฉียน'],
+  ['gong.兑', '兑', '兌', 'Dui', 'Dui', '兌', '태', 'ตุ้ย'], ['gong.艮', '艮', '艮', 'Gen', 'Gen', '艮', '간', 'เกิ้น'],
+  ['gong.离', '离', '離', 'Li', 'Li', '離', '리', 'หลี'],
+  ['direction.正北', '正北', '正北', 'North', 'Norte', '北', '정북', 'เหนือ'], ['direction.西南', '西南', '西南', 'Southwest', 'Suroeste', '南西', '서남', 'ตะวันตกเฉียงใต้'],
+  ['direction.正东', '正东', '正東', 'East', 'Este', '東', '정동', 'ตะวันออก'], ['direction.东南', '东南', '東南', 'Southeast', 'Sureste', '南東', '동남', 'ตะวันออกเฉียงใต้'],
+  ['direction.中宫', '中宫', '中宮', 'Center', 'Centro', '中宮', '중궁', 'กลาง'], ['direction.西北', '西北', '西北', 'Northwest', 'Noroeste', '北西', '서북', 'ตะวันตกเฉียงเหนือ'],
+  ['direction.正西', '正西', '正西', 'West', 'Oeste', '西', '정서', 'ตะวันตก'], ['direction.东北', '东北', '東北', 'Northeast', 'Noreste', '北東', '동북', 'ตะวันออกเฉียงเหนือ'],
+  ['direction.正南', '正南', '正南', 'South', 'Sur', '南', '정남', 'ใต้'],
+  ['element.木', '木', '木', 'Wood', 'Madera', '木', '목', 'ไม้'],
+  ['element.火', '火', '火', 'Fire', 'Fuego', '火', '화', 'ไฟ'],
+  ['element.土', '土', '土', 'Earth', 'Tierra', '土', '토', 'ดิน'],
+  ['element.金', '金', '金', 'Metal', 'Metal', '金', '금', 'โลหะ'],
+  ['element.水', '水', '水', 'Water', 'Agua', '水', '수', 'น้ำ'],
+  ['detail.element', '五行', '五行', 'Element', 'Elemento', '五行', '오행', 'ธาตุ'],
+  ['detail.level', '吉凶', '吉凶', 'Verdict', 'Veredicto', '吉凶', '길흉', 'ดีร้าย'],
+  ['detail.star', '九星', '九星', 'Star', 'Estrella', '九星', '구성', 'ดาว'],
+  ['detail.door', '八门', '八門', 'Door', 'Puerta', '八門', '팔문', 'ประตู'],
+  ['detail.god', '八神', '八神', 'Spirit', 'Espíritu', '八神', '팔신', 'เทพ'],
+  ['detail.heaven', '天盘', '天盤', 'Heaven plate', 'Placa del cielo', '天盤', '천반', 'แผ่นฟ้า'],
+  ['detail.earth', '地盘', '地盤', 'Earth plate', 'Placa de la tierra', '地盤', '지반', 'แผ่นดิน'],
+  ['detail.hidden', '暗干', '暗干', 'Hidden stem', 'Tronco oculto', '暗干', '암간', 'ก้านแฝง'],
+  ['detail.starRel', '星宫关系', '星宮關係', 'Star and palace', 'Estrella y palacio', '星と宮', '성과 궁', 'ดาวกับวัง'],
+  ['detail.doorRel', '门宫关系', '門宮關係', 'Door and palace', 'Puerta y palacio', '門と宮', '문과 궁', 'ประตูกับวัง'],
+  ['detail.menPo', '门迫', '門迫', 'Door pressed', 'Puerta oprimida', '門迫', '문박', 'ประตูถูกกด'],
+  ['detail.keYing', '干格', '干格', 'Stem combination', 'Combinación de troncos', '干の組合せ', '간격', 'คู่ก้าน'],
+  ['detail.reading', '宫位解读', '宮位解讀', 'Palace reading', 'Lectura del palacio', '宮の読み', '궁 해석', 'คำอ่านวัง'],
+  ['overview.title', '全盘概览', '全盤概覽', 'Chart overview', 'Resumen de la carta', '全体の概観', '전체 개요', 'ภาพรวมผัง'],
+  ['overview.suggestions', '建议', '建議', 'Suggestions', 'Sugerencias', '助言', '제안', 'คำแนะนำ'],
+  ['overview.yongShen', '用神', '用神', 'Useful god', 'Dios útil', '用神', '용신', 'เทพที่ใช้'],
+  ['overview.geju', '格局', '格局', 'Patterns', 'Patrones', '格局', '격국', 'รูปแบบ'],
+  ['overview.none', '无', '無', 'None', 'Ninguno', 'なし', '없음', 'ไม่มี'],
+];
+
+export const QIMEN_TREES = rowsToTrees([...ROWS, ...GLOSSARY_ROWS]);
