@@ -68,11 +68,11 @@ if(NOT ZUVO_SANITIZE)
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
     COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/print_export.test.mjs)
-  # Sign-in, the signed-in frame and the message workspace against a loopback
-  # service, with the session kept in a test keyring; one file at a time, as
-  # they serve the same port.
+  # Sign-in and the signed-in workspaces against a loopback service, with the
+  # session kept in a test keyring; one file at a time, as they serve the same
+  # port, each in a keyring of its own so none starts signed in by another.
   add_test(NAME desktop_signin_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test --test-concurrency=1
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
       ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/frame_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/messages_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/inspector_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/archive_keyring.mjs

@@ -52,7 +52,7 @@ const GUEST = `${pageHelpers}
   };`;
 
 test('a guest weighs a birth on this machine', async () => {
-  // The keyring is shared with the other files of the group: start signed out.
+  // A guest: start signed out whatever the keyring holds.
   forgetSession();
   const service = await lifeToolsService();
   const home = privateHome();
