@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kDownloadTimeout{30000};
 constexpr std::chrono::milliseconds kUploadTimeout{60000};
-constexpr std::size_t kAvatarUrlMaxChars = 500;
 
 constexpr std::string_view kUrlRejected = "ACCOUNT_AVATAR_URL_REJECTED";
 constexpr std::string_view kLoadFailed = "ACCOUNT_AVATAR_LOAD_FAILED";

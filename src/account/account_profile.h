@@ -12,6 +12,7 @@
 #include "shell/result.h"
 
 #include <array>
+#include <cstddef>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -74,6 +75,9 @@ void to_json(Json& j, const DesktopAccountProfile& profile);
 // The hosts an avatar may come from: the API host, the documentation host,
 // the test API host, the maker's asset host and the object-storage domain.
 service::ImageHostPolicy account_avatar_hosts(const shell::AppHandle& app);
+
+// The longest avatar address read from a user record.
+inline constexpr std::size_t kAvatarUrlMaxChars = 500;
 
 // The avatar URL as the host would fetch it, or nothing (no error text).
 std::optional<service::AllowedImageUrl> allowed_account_avatar_url(std::string_view url,

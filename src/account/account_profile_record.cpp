@@ -14,7 +14,6 @@ using namespace service;
 
 namespace {
 
-constexpr std::size_t kAvatarUrlMaxChars = 500;
 constexpr double kMaxBalance = 1'000'000'000'000.0;
 constexpr double kMinPrice = 1;
 constexpr double kMaxPrice = 1'000'000;

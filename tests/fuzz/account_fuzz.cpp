@@ -72,9 +72,10 @@ void fuzz_profile(std::string_view body) {
   check(within(p.latitude, -90, 90) && within(p.longitude, -180, 180));
   check(!p.default_bazi || service::valid_bazi(*p.default_bazi));
   if (p.avatar_available) {
-    const auto* avatar = service::json_field(*user, {"avatar"});
-    check(avatar != nullptr && avatar->is_string());
-    check(allowed_account_avatar_url(avatar->get<std::string>(), hosts).has_value());
+    // The download reads the address the same way: trimmed, within its length.
+    const auto avatar = service::json_text(*user, {"avatar"}, kAvatarUrlMaxChars);
+    check(avatar.has_value());
+    check(allowed_account_avatar_url(*avatar, hosts).has_value());
   }
   (void)Json(p).dump();
 }
