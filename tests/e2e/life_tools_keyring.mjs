@@ -5,7 +5,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { emailSignIn, pageHelpers, privateHome, runInPageAt, serveJson } from './harness.mjs';
-import { forgetSession } from './open_dialog.mjs';
 
 const TOKEN = 'e2e-life-tools-token-0123456789abcdefghijklmnopqrstuvwxyz01';
 // 10:00 on 18 June 1990 in Beijing (summer time): the luck starts at nominal age 5.
@@ -52,8 +51,6 @@ const GUEST = `${pageHelpers}
   };`;
 
 test('a guest weighs a birth on this machine', async () => {
-  // A guest: start signed out whatever the keyring holds.
-  forgetSession();
   const service = await lifeToolsService();
   const home = privateHome();
   try {
