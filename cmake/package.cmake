@@ -91,7 +91,8 @@ include(CPack)
 # packaged executable in a window. Release builds only: that is what is
 # shipped, and scripts/test.sh runs it with that build's unit tests.
 if(ZUVO_BUILD_TESTS AND NOT ZUVO_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  # Its windows wait on a desktop the parallel unit tests would starve: alone.
   add_test(NAME package COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/package/package.test.mjs)
-  set_tests_properties(package PROPERTIES LABELS package TIMEOUT 600 ENVIRONMENT
+  set_tests_properties(package PROPERTIES LABELS package TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT
     "ZUVO_BUILD_DIR=${CMAKE_BINARY_DIR};ZUVO_CPACK=${CMAKE_CPACK_COMMAND};ZUVO_CMAKE=${CMAKE_COMMAND};ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN};ZUVO_IDENTIFIER=${ZUVO_IDENTIFIER}")
 endif()
