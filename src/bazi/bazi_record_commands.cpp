@@ -186,17 +186,20 @@ Deferred<DesktopBaziRecordPage> list_bazi_records_state(const shell::AppHandle& 
   auto call = account::session_request(app, std::move(*snapshot), HttpMethod::Get, kListPath, query.locale);
   if (!call) return std::move(call).take_error();
   ApiRequest& request = call->request;
-  request.query("category", category).query("limit", std::to_string(limit)).query("page", std::to_string(page));
-  // A blank search is no filter: the service is not asked to match an empty text.
-  if (!search.empty()) request.query("searchQuery", search);
-  request.query("source", "my").body_cap(kListCap);
+  // All five keys always go out, an empty search included: the service reads them as one query shape.
+  request.query("category", category)
+      .query("limit", std::to_string(limit))
+      .query("page", std::to_string(page))
+      .query("searchQuery", search)
+      .query("source", "my")
+      .body_cap(kListCap);
 
   const ReplyRules rules{.label = "档案读取",
                          .cap = kListCap,
                          .failed_code = "RECORDS_LOAD_FAILED",
                          .invalid_code = "RECORDS_INVALID_RESPONSE",
                          .session = call->snapshot.ticket,
-                         .rule = MessageRule::PassedThrough};
+                         .rule = MessageRule::Verbatim};
   return send_idempotent_get(call->client, std::move(request), "RECORDS_NETWORK_ERROR")
       .then([rules, limit, page](Result<HttpResponse> response) -> Result<DesktopBaziRecordPage> {
         if (!response) return std::move(response).take_error();

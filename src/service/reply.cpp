@@ -112,6 +112,12 @@ std::optional<std::string> passed_through_failure_text(const ApiEnvelope& envelo
   return std::string(failed_code);
 }
 
+std::optional<std::string> verbatim_failure_text(const ApiEnvelope& envelope, std::string_view failed_code) {
+  if (envelope.error == 0) return std::nullopt;
+  if (envelope.message) return *envelope.message;
+  return std::string(failed_code);
+}
+
 std::optional<std::string> lenient_failure_text(const Json& body, std::string_view failed_code) {
   const auto error = json_i64(body, {"error"});
   if (!error || *error == 0) return std::nullopt;
@@ -125,8 +131,18 @@ Result<ApiEnvelope> read_typed_envelope(const HttpResponse& response, const Repl
 }
 
 std::optional<std::string> typed_reply_failure(const ApiEnvelope& envelope, const ReplyRules& rules) {
-  auto failure = rules.rule == MessageRule::Typed ? typed_failure_text(envelope, rules.failed_code)
-                                                 : passed_through_failure_text(envelope, rules.failed_code);
+  std::optional<std::string> failure;
+  switch (rules.rule) {
+    case MessageRule::Typed:
+      failure = typed_failure_text(envelope, rules.failed_code);
+      break;
+    case MessageRule::PassedThrough:
+      failure = passed_through_failure_text(envelope, rules.failed_code);
+      break;
+    case MessageRule::Verbatim:
+      failure = verbatim_failure_text(envelope, rules.failed_code);
+      break;
+  }
   if (failure) return failure;
   if (rules.needs_payload && envelope.data.is_null()) return std::string(rules.invalid_code);
   return std::nullopt;

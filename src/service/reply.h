@@ -81,11 +81,14 @@ std::optional<std::string> typed_failure_text(const ApiEnvelope& envelope, std::
 // Passed through: the message as received, whatever its length; a blank one
 // gives the failure code (an empty error text would tell the user nothing).
 std::optional<std::string> passed_through_failure_text(const ApiEnvelope& envelope, std::string_view failed_code);
+// Verbatim: the message as received, also when empty or blank; only a missing
+// (or null) message gives the failure code.
+std::optional<std::string> verbatim_failure_text(const ApiEnvelope& envelope, std::string_view failed_code);
 // Lenient (generic body): the trimmed message of 1 to 240 code points, a
 // number counting as its text; `error` read leniently (absent means success).
 std::optional<std::string> lenient_failure_text(const Json& body, std::string_view failed_code);
 
-enum class MessageRule { Typed, PassedThrough };
+enum class MessageRule { Typed, PassedThrough, Verbatim };
 
 // One command's reading of its reply.
 struct ReplyRules {

@@ -206,31 +206,33 @@ TEST_F(BaziRecordCommandsTest, TheListQueryIsCleanedBeforeItIsSent) {
     Query sent;
   };
   const Case cases[] = {
-      {"nothing given", {}, {{"category", "default"}, {"limit", "20"}, {"page", "1"}, {"source", "my"}}},
+      {"nothing given",
+       {},
+       {{"category", "default"}, {"limit", "20"}, {"page", "1"}, {"searchQuery", ""}, {"source", "my"}}},
       {"limit 0 and page 0",
        {std::nullopt, 0, std::nullopt, 0, std::nullopt},
-       {{"category", "default"}, {"limit", "1"}, {"page", "1"}, {"source", "my"}}},
+       {{"category", "default"}, {"limit", "1"}, {"page", "1"}, {"searchQuery", ""}, {"source", "my"}}},
       {"limit 500 and page 7",
        {std::nullopt, 500, std::nullopt, 7, std::nullopt},
-       {{"category", "default"}, {"limit", "100"}, {"page", "7"}, {"source", "my"}}},
+       {{"category", "default"}, {"limit", "100"}, {"page", "7"}, {"searchQuery", ""}, {"source", "my"}}},
       {"limit 100",
        {std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt},
-       {{"category", "default"}, {"limit", "100"}, {"page", "1"}, {"source", "my"}}},
+       {{"category", "default"}, {"limit", "100"}, {"page", "1"}, {"searchQuery", ""}, {"source", "my"}}},
       {"category of 48 letters",
        {std::string(48, 'c'), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-       {{"category", std::string(48, 'c')}, {"limit", "20"}, {"page", "1"}, {"source", "my"}}},
+       {{"category", std::string(48, 'c')}, {"limit", "20"}, {"page", "1"}, {"searchQuery", ""}, {"source", "my"}}},
       {"empty category",
        {"", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-       {{"category", ""}, {"limit", "20"}, {"page", "1"}, {"source", "my"}}},
+       {{"category", ""}, {"limit", "20"}, {"page", "1"}, {"searchQuery", ""}, {"source", "my"}}},
       {"search of 100 characters between spaces",
        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, " " + search100 + "\u3000"},
        {{"category", "default"}, {"limit", "20"}, {"page", "1"}, {"searchQuery", search100}, {"source", "my"}}},
       {"search with characters a query must escape",
        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "a&b=c #d+e%"},
        {{"category", "default"}, {"limit", "20"}, {"page", "1"}, {"searchQuery", "a&b=c #d+e%"}, {"source", "my"}}},
-      {"blank search is no filter",
+      {"blank search is sent empty",
        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, " \t "},
-       {{"category", "default"}, {"limit", "20"}, {"page", "1"}, {"source", "my"}}},
+       {{"category", "default"}, {"limit", "20"}, {"page", "1"}, {"searchQuery", ""}, {"source", "my"}}},
   };
   for (const Case& c : cases) {
     const std::size_t before = lists().size();
@@ -240,7 +242,7 @@ TEST_F(BaziRecordCommandsTest, TheListQueryIsCleanedBeforeItIsSent) {
     EXPECT_EQ(sent.back().query, c.sent) << c.what;
   }
   const auto first = lists().at(0);
-  EXPECT_EQ(first.target, "/v1/bazi/get_list?category=default&limit=20&page=1&source=my");
+  EXPECT_EQ(first.target, "/v1/bazi/get_list?category=default&limit=20&page=1&searchQuery=&source=my");
   EXPECT_EQ(first.header("authorization"), "Bearer " + kToken);
   EXPECT_EQ(first.header("x-custom-lang"), "zh-Hans");
   ASSERT_TRUE(list({std::nullopt, std::nullopt, "ja", std::nullopt, std::nullopt}).ok());
@@ -313,7 +315,9 @@ TEST_F(BaziRecordCommandsTest, TheListReplyBecomesOnePage) {
       {"long message passed through", FakeReply::json(200, R"({"error":1,"message":")" + repeat("长", 300) + "\"}"),
        repeat("长", 300)},
       {"no message", FakeReply::json(200, R"({"error":1})"), "RECORDS_LOAD_FAILED"},
-      {"blank message", FakeReply::json(200, R"({"error":1,"message":"  "})"), "RECORDS_LOAD_FAILED"},
+      {"null message", FakeReply::json(200, R"({"error":1,"message":null})"), "RECORDS_LOAD_FAILED"},
+      {"blank message passed through", FakeReply::json(200, R"({"error":1,"message":"  "})"), "  "},
+      {"empty message passed through", FakeReply::json(200, R"({"error":1,"message":""})"), ""},
       {"success without data", FakeReply::json(200, R"({"error":0})"), "RECORDS_INVALID_RESPONSE"},
       {"success with null data", FakeReply::json(200, R"({"error":0,"data":null})"), "RECORDS_INVALID_RESPONSE"},
       {"no error key", FakeReply::json(200, R"({"data":{"list":[]}})"), "档案读取返回了无法识别的结果"},

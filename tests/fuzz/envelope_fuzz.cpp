@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expect_answer(read_typed_reply(response, rules));
   rules.rule = MessageRule::PassedThrough;
   expect_answer(read_typed_reply(response, rules));
+  rules.rule = MessageRule::Verbatim;  // may answer an empty message as sent: checked below
+  (void)read_typed_reply(response, rules);
   expect_answer(read_lenient_reply(response, rules));
 
   auto envelope = response_envelope(response, "测试", cap);
@@ -59,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (auto text = passed_through_failure_text(*envelope, "FUZZ_FAILED")) {
       if (text->empty()) std::abort();
+    }
+    if (auto text = verbatim_failure_text(*envelope, "FUZZ_FAILED")) {
+      if (envelope->message ? *text != *envelope->message : *text != "FUZZ_FAILED") std::abort();
     }
   } else if (envelope.error().find("测试") == std::string::npos && !envelope.error().empty() &&
              response.status >= 200 && response.status <= 299) {
