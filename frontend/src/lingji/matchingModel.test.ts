@@ -83,10 +83,12 @@ describe('a matching person from an archive record', () => {
 });
 
 describe('the same-person rule and the pair check', () => {
-  it('compares archive ids when both have one, else chart, birth time and gender', () => {
+  it('is one person by one archive id, or by chart, birth time and gender whatever the ids', () => {
     const cases: [Record<string, unknown>, Record<string, unknown>, boolean][] = [
       [{ baziId: 1 }, { baziId: 1, bazi: '乙丑丙寅丁卯戊辰' }, true],
-      [{ baziId: 1 }, { baziId: 2 }, false],
+      [{ baziId: 1 }, { baziId: 2 }, true],
+      [{ baziId: 1 }, { baziId: 2, bazi: '乙丑丙寅丁卯戊辰' }, false],
+      [{ baziId: 1 }, { baziId: 2, gender: 'female' }, false],
       [{ baziId: 1 }, {}, true],
       [{}, {}, true],
       [{}, { gender: 'female' }, false],
@@ -106,6 +108,8 @@ describe('the same-person rule and the pair check', () => {
     // A duplicate without server ids is the same person; another gender is not.
     expect(hehunPairInput(record({ serverId: null }), record({ id: 'r9', serverId: null, name: 'copy' }))).toEqual({ error: 'sameProfile' });
     expect(hehunPairInput(record({ serverId: null }), record({ id: 'r9', serverId: null, gender: '男' }))).toHaveProperty('input');
+    // Two archive records of one chart, birth time and gender are one person whatever their ids: the host refuses the save.
+    expect(hehunPairInput(record({ serverId: 12 }), record({ id: 'r9', serverId: 40, name: 'copy' }))).toEqual({ error: 'sameProfile' });
     const pair = hehunPairInput(a, b);
     expect(pair).toHaveProperty('input.person1.nickname', '林清远');
     expect(pair).toHaveProperty('input.person2.nickname', '周明');

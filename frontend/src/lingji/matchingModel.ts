@@ -78,9 +78,12 @@ export function hehunPersonFromRecord(record: PersonSource | null | undefined): 
 
 const hasId = (id: number | null | undefined): id is number => typeof id === 'number';
 
-/** The host's rule: one archive id on both, else the same chart, birth time and gender. */
+/**
+ * The host's rule: one archive id on both, or the same chart, birth time and
+ * gender whatever the ids (a duplicate archive record is still one person).
+ */
 export function isSameHehunPerson(a: HehunPersonInfoInput, b: HehunPersonInfoInput): boolean {
-  if (hasId(a.baziId) && hasId(b.baziId)) return a.baziId === b.baziId;
+  if (hasId(a.baziId) && hasId(b.baziId) && a.baziId === b.baziId) return true;
   return a.bazi === b.bazi && a.birthTime === b.birthTime && a.gender === b.gender;
 }
 
