@@ -6,7 +6,18 @@ import { deleteHehunRecords, generateHehunReport, getHehunReport, listHehunRecor
 import type { HehunPersonInfoInput } from '../host/types';
 import { Icon } from '../shared/Icon';
 import type { RecordToolViewProps } from './HaomaView';
-import { hehunInputKey, hehunPairInput, hehunPersonFromRecord, hehunSearchText, matchingEligible, matchingStartId, type HehunPairInput, type HehunRecord, type PairError } from './matchingModel';
+import {
+  compactPillars,
+  hehunInputKey,
+  hehunPairInput,
+  hehunPersonFromRecord,
+  hehunSearchText,
+  matchingEligible,
+  matchingStartId,
+  type HehunPairInput,
+  type HehunRecord,
+  type PairError,
+} from './matchingModel';
 import { nowIso } from './recordRules';
 import { ReportContentRenderer } from './ReportContentRenderer';
 import { chartPillars } from './toolPerson';
@@ -65,6 +76,27 @@ export function HehunPersonSnapshot({ label, person }: { label: string; person: 
         <strong>{person.mingGong || '—'}</strong>
       </footer>
     </article>
+  );
+}
+
+/** The saved pair on the source card: each position's label, name and chart as four pillars. */
+export function HehunSourcePair({ record }: { record: Pick<HehunRecord, 'person1' | 'person2'> }) {
+  const { t } = useTranslation();
+  const side = (label: string, person: HehunPersonInfoInput) => (
+    <div className="matching-source-person">
+      <small>{label}</small>
+      <strong>{person.nickname}</strong>
+      <span className="matching-source-chart">{compactPillars(person.bazi)}</span>
+    </div>
+  );
+  return (
+    <div className="matching-source-pair">
+      {side(t('hehun:person1'), record.person1)}
+      <span className="matching-source-times" aria-hidden="true">
+        ×
+      </span>
+      {side(t('hehun:person2'), record.person2)}
+    </div>
   );
 }
 
@@ -220,7 +252,7 @@ export default function HehunView(props: RecordToolViewProps) {
       sourceLines={(record) => (
         <>
           <strong>{record.compatibilityType ?? ''}</strong>
-          <p className="matching-source-names">{`${record.person1.nickname} × ${record.person2.nickname}`}</p>
+          <HehunSourcePair record={record} />
           {record.matchScore != null || record.matchLevel ? (
             <dl className="matching-summary">
               {record.matchScore != null ? (
