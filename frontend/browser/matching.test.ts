@@ -61,9 +61,21 @@ describe('marriage and partnership matching', () => {
     const saves = await calls(page, 'save_hehun_record');
     expect(saves).toHaveLength(1);
     expect(saves[0]!.args.input).toMatchObject({ person1: { baziId: 42, bazi: '庚午庚辰庚午壬午', gender: 'female' }, person2: { baziId: 43, gender: 'male' } });
+    const source = page.locator('.dream-source-card .matching-source-person');
+    expect(await source.locator('small').allTextContents()).toEqual(['Person 1', 'Person 2']);
+    expect(await source.locator('strong').allTextContents()).toEqual(['Lin Qingyuan', 'Zhou Ming']);
+    expect(await source.locator('.matching-source-chart').allTextContents()).toEqual(['庚午 庚辰 庚午 壬午', '戊寅 癸亥 丁亥 甲辰']);
+    await page.screenshot({ path: join(ARTIFACTS, 'lingji-hehun-source.png') });
     await page.locator('.tool-back-to-compose').click();
     await page.locator('.tool-save').click();
     await page.locator('.tool-result[data-status=saved]').waitFor();
+    expect(await calls(page, 'save_hehun_record')).toHaveLength(1);
+
+    // A second archive record of the same chart, birth time and gender is the same person, whatever its id.
+    await page.locator('.tool-back-to-compose').click();
+    await page.locator('select[name=person1]').selectOption('twin');
+    expect(await page.locator('.tool-field-error').textContent()).toBe(en['lingji.compatibility.sameProfile']);
+    expect(await page.locator('.tool-save').isDisabled()).toBe(true);
     expect(await calls(page, 'save_hehun_record')).toHaveLength(1);
     expect(problems).toEqual([]);
   });
@@ -178,6 +190,30 @@ describe('palm reading', () => {
     expect(await page.locator('.biometric-expired').textContent()).toBe(biometric['upload.imageExpired']);
     expect(await page.locator('.biometric-source .biometric-frame[data-expired=true] svg[data-guide=palm]').count()).toBe(1);
     expect(await calls(page, 'load_biometric_image')).toHaveLength(1);
+    expect(problems).toEqual([]);
+  });
+
+  it('tries a photo that fails to load once per opening, again only when the record is reopened', async () => {
+    const { page, problems } = await openTool('palm');
+    await page.locator('.tool-history-row[data-id="90"]').waitFor();
+    await page.evaluate(() => {
+      (window as unknown as { __matching: MatchingService }).__matching.failures.load_biometric_image = 'BIOMETRIC_IMAGE_NETWORK_ERROR';
+    });
+    // The record fetch of the opening and the photo's fetch and download (one host command), counted together.
+    const sent = async () => ({ records: (await calls(page, 'get_biometric_report')).length, photos: (await calls(page, 'load_biometric_image')).length });
+    const open = () => page.locator('.tool-history-row[data-id="90"] .tool-history-open').click();
+
+    await open();
+    await expect.poll(sent).toEqual({ records: 1, photos: 1 });
+    await page.waitForTimeout(1_500);
+    expect(await sent()).toEqual({ records: 1, photos: 1 });
+    expect(await page.locator('.biometric-source .biometric-overlay').count()).toBe(0);
+    expect(await page.locator('.biometric-result .tool-error').count()).toBe(0);
+
+    await open();
+    await expect.poll(sent).toEqual({ records: 2, photos: 2 });
+    await page.waitForTimeout(1_500);
+    expect(await sent()).toEqual({ records: 2, photos: 2 });
     expect(problems).toEqual([]);
   });
 

@@ -101,6 +101,9 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
   const [consentOpen, setConsentOpen] = useState(false);
   const [guideOpen, setGuideOpen] = useState(false);
   const [photos, setPhotos] = useState<Readonly<Record<number, string>>>({});
+  // Records whose stored photo failed to load: not tried again until the user reopens one.
+  const [photoFailed, setPhotoFailed] = useState<ReadonlySet<number>>(new Set());
+  const photoFailedRef = useRef<ReadonlySet<number>>(photoFailed);
   const [chart, setChart] = useState('');
   const [note, setNote] = useState('');
   const [progress, setProgress] = useState(0);
@@ -191,6 +194,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
     setCurrent(null);
     setUploaded(null);
     setPhotos({});
+    setPhotoFailed(new Set());
     setHistory([]);
     setMore({ hasMore: false, cursor: null });
     setSelection(new Set());
@@ -201,6 +205,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
   useEffect(() => {
     epoch.current += 1;
     busyRef.current = null;
+    photoFailedRef.current = new Set();
     if (!hasSession) return undefined;
     const mine = epoch.current;
     loadPage(true);
@@ -240,8 +245,18 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
     [module, locale, merge],
   );
 
+  const markPhotoFailed = useCallback((id: number, failed: boolean) => {
+    const next = new Set(photoFailedRef.current);
+    if (failed) next.add(id);
+    else next.delete(id);
+    photoFailedRef.current = next;
+    setPhotoFailed(next);
+  }, []);
+
   const openRecord = (record: BiometricRecord) => {
     if (busyRef.current) return;
+    // Reopening is the one way to try a failed photo again.
+    if (photoFailedRef.current.has(record.id)) markPhotoFailed(record.id, false);
     setCurrent(record);
     setMode('result');
     setError('');
@@ -281,17 +296,20 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
     });
   }, [pollId, module, locale, merge, loadFull]);
 
-  // The stored photo of the shown record, once.
-  const photoId = mode === 'result' && current?.hasImage && photos[current.id] == null ? current.id : null;
+  // The stored photo of the shown record, tried once per opening: a failure is kept, not retried.
+  const photoId = mode === 'result' && current?.hasImage && photos[current.id] == null && !photoFailed.has(current.id) ? current.id : null;
   useEffect(() => {
     // Waits for a running action; the busy change runs it again.
     if (photoId == null || busy != null) return;
     const mine = epoch.current;
+    const failed = () => {
+      if (epoch.current === mine) markPhotoFailed(photoId, true);
+    };
     void Promise.resolve()
       .then(() => {
-        if (epoch.current !== mine || busyRef.current) return undefined;
+        if (epoch.current !== mine || busyRef.current || photoFailedRef.current.has(photoId)) return null;
         setBusy('image');
-        return loadBiometricImage({ module, recordId: photoId, locale });
+        return required(loadBiometricImage({ module, recordId: photoId, locale }));
       })
       .then((reply) => {
         if (epoch.current !== mine || !reply) return;
@@ -302,13 +320,13 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
           const gone = { ...base, hasImage: false, imageDeletedAt: base.imageDeletedAt ?? new Date().toISOString() };
           setCurrent((old) => (old && old.id === photoId ? gone : old));
           merge(gone);
-        }
+        } else failed();
       })
-      .catch(() => undefined)
+      .catch(failed)
       .finally(() => {
         if (epoch.current === mine && busyRef.current === 'image') setBusy(null);
       });
-  }, [photoId, busy, module, locale, merge, setBusy]);
+  }, [photoId, busy, module, locale, merge, setBusy, markPhotoFailed]);
 
   const pick = () => {
     if (!hasSession) {
