@@ -86,6 +86,7 @@ export default function DreamView(props: ToolViewProps) {
     priceField: 'defaultMinAnalysisPrice',
     defaultPrice: 50,
     notFoundCode: 'DREAM_RECORD_NOT_FOUND',
+    keepSavedCreatedAt: true,
     searchText: (record) => record.dreamContent,
     hasSession: props.hasSession,
     locale,

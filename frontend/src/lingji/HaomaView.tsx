@@ -96,7 +96,6 @@ export default function HaomaView(props: RecordToolViewProps) {
     priceField: 'defaultLowAnalysisPrice',
     defaultPrice: 100,
     notFoundCode: 'HAOMA_RECORD_NOT_FOUND',
-    fillCreatedAt: true,
     searchText: (record) => `${record.phoneNumbers.join(' ')} ${record.nickname ?? ''}`,
     hasSession: props.hasSession,
     locale,

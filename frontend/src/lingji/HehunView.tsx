@@ -115,7 +115,6 @@ export default function HehunView(props: RecordToolViewProps) {
     priceField: 'defaultMiddleAnalysisPrice',
     defaultPrice: 200,
     notFoundCode: 'HEHUN_RECORD_NOT_FOUND',
-    fillCreatedAt: true,
     needsReport: needsMatchingReport,
     priceOnGenerate: false,
     searchText: hehunSearchText,

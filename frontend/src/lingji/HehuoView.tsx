@@ -82,7 +82,6 @@ export default function HehuoView(props: RecordToolViewProps) {
     priceField: 'defaultMiddleAnalysisPrice',
     defaultPrice: 200,
     notFoundCode: 'HEHUO_RECORD_NOT_FOUND',
-    fillCreatedAt: true,
     needsReport: needsMatchingReport,
     priceOnGenerate: false,
     searchText: hehuoSearchText,

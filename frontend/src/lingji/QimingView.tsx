@@ -224,7 +224,6 @@ export default function QimingView(props: RecordToolViewProps) {
     defaultPrice: 100,
     notFoundCode: 'QIMING_RECORD_NOT_FOUND',
     keepFailedStatus: true,
-    fillCreatedAt: true,
     sendFilters: true,
     serverQuery: typeFilter === 'all' ? {} : { namingType: typeFilter },
     keep: (record) => typeFilter === 'all' || record.namingType === typeFilter,

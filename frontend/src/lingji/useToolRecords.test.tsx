@@ -27,7 +27,7 @@ describe('the shared tool record pattern', () => {
   const expired = vi.fn();
   const requireAuth = vi.fn();
 
-  function Probe({ signedIn }: { signedIn: boolean }) {
+  function Probe({ signedIn, keepSavedCreatedAt }: { signedIn: boolean; keepSavedCreatedAt?: boolean }) {
     tool = useToolRecords<Note, { text: string }>({
       commands: commands as unknown as ToolRecordCommands<Note, { text: string }>,
       texts: {
@@ -45,7 +45,7 @@ describe('the shared tool record pattern', () => {
       priceField: 'defaultLowAnalysisPrice',
       defaultPrice: 100,
       notFoundCode: 'NOTE_RECORD_NOT_FOUND',
-      fillCreatedAt: true,
+      keepSavedCreatedAt,
       searchText: (record) => record.text,
       hasSession: signedIn,
       locale: 'en',
@@ -108,6 +108,22 @@ describe('the shared tool record pattern', () => {
     await root.settle(2);
     expect(commands.save).toHaveBeenCalledTimes(2);
     expect(tool.history.map((r) => r.id)).toEqual([11, 10, 3, 2]);
+  });
+
+  it('dates a saved record answered without a time, unless the view keeps the answer as it is', async () => {
+    const before = Date.now();
+    await open();
+    act(() => tool.save(prepared('a dream')));
+    await root.settle(2);
+    expect(Date.parse(tool.current?.createdAt ?? '')).toBeGreaterThanOrEqual(before - 1_000);
+    expect(tool.history.find((r) => r.id === 10)?.createdAt).toBe(tool.current?.createdAt);
+
+    root.render(<Probe signedIn keepSavedCreatedAt />);
+    await root.settle(2);
+    act(() => tool.save(prepared('another dream')));
+    await root.settle(2);
+    expect(tool.current?.id).toBe(11);
+    expect(tool.current?.createdAt).toBe('');
   });
 
   it('asks for sign-in instead of saving without a session', async () => {

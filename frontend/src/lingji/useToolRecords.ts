@@ -71,8 +71,11 @@ export interface ToolRecordOptions<R extends ToolRecordBase, I> {
   keep?: (record: R) => boolean;
   /** The generation reply's −1 is kept (the naming view). */
   keepFailedStatus?: boolean;
-  /** Fills an empty `createdAt` of a saved record with the current time. */
-  fillCreatedAt?: boolean;
+  /**
+   * True: a saved record is used as answered, an empty `createdAt` included (the dream view).
+   * Otherwise an empty one is dated now, so the new record shows a time and the date filters can place it.
+   */
+  keepSavedCreatedAt?: boolean;
   /** Which records opened from the history need their full report. */
   needsReport?: (record: R) => boolean;
   /** False: generate leaves missing entitlements to the view's start (the matching views). */
@@ -283,7 +286,7 @@ export function useToolRecords<R extends ToolRecordBase, I>(options: ToolRecordO
       }
       const saved = await required(latest.current.commands.save(prepared.input, locale));
       if (!valid()) return null;
-      const record = latest.current.fillCreatedAt && !saved.createdAt ? { ...saved, createdAt: nowIso() } : saved;
+      const record = !latest.current.keepSavedCreatedAt && !saved.createdAt ? { ...saved, createdAt: nowIso() } : saved;
       reuse.current = { id: record.id, key: prepared.key };
       return record;
     },
