@@ -31,6 +31,16 @@ describe('parseKlineReport', () => {
       code: 'ABC',
     });
     expect(parseKlineReport({ summary: { lifeIndex: 81 }, dayunList: [decade(1990)] })?.lifeIndex.value).toBe(81);
+    // An index object without a value (only its change or code) leaves the figure to the summary.
+    const cases: [unknown, number][] = [
+      [{ code: 'ABC', change: 3 }, 81],
+      [{ value: null }, 81],
+      [{ value: 64 }, 64],
+      [76, 76],
+    ];
+    for (const [lifeIndex, value] of cases) {
+      expect(parseKlineReport({ lifeIndex, summary: { lifeIndex: 81 }, dayunList: [decade(1990)] })?.lifeIndex.value, JSON.stringify(lifeIndex)).toBe(value);
+    }
   });
 
   it('fills candle defaults, drops broken decades and keeps the first ten', () => {

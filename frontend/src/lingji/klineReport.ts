@@ -200,7 +200,10 @@ export function parseKlineReport(content: unknown): KlineReportModel | null {
   if (!first || !last) return null;
 
   const indexObject = isPlain(root.lifeIndex) ? root.lifeIndex : {};
-  const rawValue = typeof root.lifeIndex === 'number' ? root.lifeIndex : isPlain(root.lifeIndex) ? root.lifeIndex.value : summary.lifeIndex;
+  // The index as a number, else its object's value, else the summary's figure (an object without a value falls through).
+  const objectValue = indexObject.value;
+  const rawValue =
+    typeof root.lifeIndex === 'number' ? root.lifeIndex : objectValue !== undefined && objectValue !== null ? objectValue : summary.lifeIndex;
   let value = num(rawValue, 50);
   if (value > 0 && value <= 1) value *= 100;
   const firstClose = first.close;
