@@ -61,6 +61,24 @@ describe('the divination workspace', () => {
     expect([...container.querySelectorAll('.divination-ribbon-tool')].map((b) => b.getAttribute('data-tool'))).toEqual(['yijing', 'xiaoliuren', 'liuyao', 'meihua', 'qimen']);
   });
 
+  it('gives each ribbon tool its accent and icon, and the open tool its accent', async () => {
+    vi.mocked(getDesktopPreferences).mockResolvedValue({ divinationTool: 'qimen' } as DesktopPreferences);
+    await mount();
+    const ribbon = [...container.querySelectorAll<HTMLElement>('.divination-ribbon-tool')].map((b) => [
+      b.getAttribute('data-tool'),
+      b.style.getPropertyValue('--tool-accent'),
+      b.getAttribute('data-icon'),
+    ]);
+    expect(ribbon).toEqual([
+      ['yijing', '#a54531', 'academy'],
+      ['xiaoliuren', '#9b5a32', 'clock'],
+      ['liuyao', '#2f7471', 'more'],
+      ['meihua', '#9c4054', 'sparkles'],
+      ['qimen', '#4859a8', 'workspace'],
+    ]);
+    expect(container.querySelector<HTMLElement>('.divination-workspace')!.style.getPropertyValue('--tool-accent')).toBe('#4859a8');
+  });
+
   it('keeps a tool clicked before the preferences arrive', async () => {
     let answer: (value: DesktopPreferences) => void = () => undefined;
     vi.mocked(getDesktopPreferences).mockReturnValue(new Promise((resolve) => (answer = resolve)));

@@ -62,7 +62,7 @@ export const DIVINATION_TOOLS: readonly ToolEntry[] = [
   { id: 'xiaoliuren', accent: '#9b5a32', icon: 'clock' },
   { id: 'liuyao', accent: '#2f7471', icon: 'more' },
   { id: 'meihua', accent: '#9c4054', icon: 'sparkles' },
-  { id: 'qimen', accent: '#4f5a8f', icon: 'compass' },
+  { id: 'qimen', accent: '#4859a8', icon: 'workspace' },
 ];
 
 function isToolId(value: unknown): value is DivinationToolId {
