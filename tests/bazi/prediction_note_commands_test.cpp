@@ -348,7 +348,7 @@ TEST_F(PredictionNoteCommandsTest, ThePageReachesTheBaziCommandsByName) {
     EXPECT_EQ(reply.ok ? reply.value.dump() : reply.value.get<std::string>(), c.answer) << c.name;
   }
   EXPECT_EQ(service_.fake.requests("GET", list_path).at(0).target,
-            "/v1/bazi/get_list?category=default&limit=20&page=1&source=my");
+            "/v1/bazi/get_list?category=default&limit=20&page=1&searchQuery=&source=my");
   EXPECT_NE(service_.fake.requests("POST", "/v1/bazi/update").at(0).body.find(R"("birthLatitude":31.0,)"),
             std::string::npos)
       << "numbers are sent as the page gave them";
