@@ -114,6 +114,15 @@ describe('the account workspace', () => {
     await expect.poll(() => page.locator('.region-picker-dialog').count()).toBe(0);
     expect(await page.locator('.account-place-label').textContent()).toContain(chosen!);
     await page.locator('.account-coordinates summary').click();
+    // Out of range, or text the number field cannot read: the form's own banner, in place of the engine's tooltip.
+    const longitude = page.locator('.account-profile-form input[name=longitude]');
+    for (const typed of ['181', '1e']) {
+      await longitude.fill('');
+      await longitude.pressSequentially(typed);
+      await page.locator('.account-save').click();
+      await expect.poll(() => page.locator('.account-banner p').textContent()).toBe(en['account.validation.coordinatesInvalid']);
+    }
+    expect(await calls(page, 'update_account_profile')).toEqual([]);
     await setValue(page, '.account-profile-form input[name=longitude]', '121.5');
     await page.locator('.account-profile-form input[name=isTrueSun]').check();
     await page.locator('.account-save').click();

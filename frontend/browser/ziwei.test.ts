@@ -185,7 +185,7 @@ describe('the ziwei workspace', () => {
     await cards.nth(1).locator('.ziwei-report-generate').click();
     const dialog = page.getByRole('dialog', { name: en['ziweiDesktop.confirmGenerateTitle'] });
     await dialog.waitFor();
-    expect(await dialog.locator('.ziwei-confirm-credit').textContent()).toBe('This uses 300 credits; balance 100');
+    expect(await dialog.locator('.ziwei-confirm-credit').textContent()).toBe('Uses 300 credits · Current balance 100');
     expect(await dialog.locator('.ziwei-confirm-error').textContent()).toBe(en['ziweiDesktop.insufficientCredits']);
     expect(await dialog.getByRole('button', { name: en['ziweiDesktop.confirmGenerate'] }).isDisabled()).toBe(true);
     await dialog.getByRole('button', { name: en['ziweiDesktop.cancel'] }).click();

@@ -1,4 +1,12 @@
 import type { Plugin } from 'vite';
 
 export function chinaRegionsPlugin(): Plugin;
-export function buildChinaRegionData(): { tree: unknown; names: Record<string, string>; stats: Record<string, number> };
+export interface ChinaRegionNode {
+  name: string;
+  center?: { longitude: number; latitude: number };
+  level?: string;
+  districts?: ChinaRegionNode[];
+}
+
+export function mergeSameNamedSiblings(node: ChinaRegionNode): number;
+export function buildChinaRegionData(): { tree: ChinaRegionNode; names: Record<string, string>; stats: Record<string, number> };

@@ -1,6 +1,6 @@
 // The overview tab: the header card with avatar and balances, and the
 // profile form with its checks, the birthday-change limit and the save.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { RegionPickerDialog } from '../calendar/RegionPickerDialog';
 import { getDesktopPreferences, recordDesktopProfileBirthdayMutation, updateAccountAvatar, updateAccountProfile } from '../host/commands';
@@ -32,6 +32,8 @@ export function OverviewTab(props: OverviewTabProps) {
   const [saving, setSaving] = useState(false);
   const [avatarBusy, setAvatarBusy] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
+  const longitudeInput = useRef<HTMLInputElement>(null);
+  const latitudeInput = useRef<HTMLInputElement>(null);
   const loaded = profileFormValues(profile);
   const changed = !sameFormValues(form, loaded);
   const name = displayName(profile);
@@ -44,7 +46,14 @@ export function OverviewTab(props: OverviewTabProps) {
 
   const save = async () => {
     if (saving) return;
-    const checked = checkProfileForm(form);
+    // Text the number field cannot read (such as "1e") reaches the form as an
+    // empty value, which would pass as 0: it is checked as the unreadable text it is.
+    const unreadable = (input: HTMLInputElement | null) => input?.validity.badInput === true;
+    const checked = checkProfileForm({
+      ...form,
+      longitude: unreadable(longitudeInput.current) ? 'NaN' : form.longitude,
+      latitude: unreadable(latitudeInput.current) ? 'NaN' : form.latitude,
+    });
     if (!checked.ok) {
       props.setBanner(t(`account.validation.${checked.rule}`));
       return;
@@ -149,8 +158,10 @@ export function OverviewTab(props: OverviewTabProps) {
         </dl>
       </section>
 
+      {/* The form's own checks speak in the user's language; the engine's range tooltips would stop the save first. */}
       <form
         className="account-card account-profile-form"
+        noValidate
         onSubmit={(event) => {
           event.preventDefault();
           void save();
@@ -220,11 +231,11 @@ export function OverviewTab(props: OverviewTabProps) {
           <summary>{t('account.coordinates')}</summary>
           <label className="account-field">
             <span>{t('common:profile.longitude')}</span>
-            <input name="longitude" type="number" min={-180} max={180} step="any" value={form.longitude} onChange={(event) => edit({ longitude: event.target.value })} />
+            <input ref={longitudeInput} name="longitude" type="number" min={-180} max={180} step="any" value={form.longitude} onChange={(event) => edit({ longitude: event.target.value })} />
           </label>
           <label className="account-field">
             <span>{t('common:profile.latitude')}</span>
-            <input name="latitude" type="number" min={-90} max={90} step="any" value={form.latitude} onChange={(event) => edit({ latitude: event.target.value })} />
+            <input ref={latitudeInput} name="latitude" type="number" min={-90} max={90} step="any" value={form.latitude} onChange={(event) => edit({ latitude: event.target.value })} />
           </label>
         </details>
         <div className="account-actions">

@@ -5,7 +5,7 @@ import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DesktopBaziReportDetail, DesktopBaziReportSummary } from '../host/types';
 import { Icon, type IconName } from '../shared/Icon';
-import { ReportChatPanel } from './ReportChatPanel';
+import { ReportChatPanel, type ReportChatVariant } from './ReportChatPanel';
 import { ReportDocument } from './ReportDocument';
 
 export function ReportGate({ icon, title, line, children }: { icon: IconName; title: string; line: string; children?: ReactNode }) {
@@ -39,6 +39,7 @@ export interface ChartReportReaderProps {
   subline: string;
   printHint: string;
   chatTitle: string;
+  chatVariant?: ReportChatVariant;
   onBack: () => void;
   onPrint: () => void;
   onSessionExpired: () => void;
@@ -65,7 +66,13 @@ export function ChartReportReader(props: ChartReportReaderProps) {
       </header>
       <div className="ziwei-report-reader-scroll">
         <ReportDocument content={report.answerContent} reportType={report.reportType} />
-        <ReportChatPanel refId={report.id} refType={report.reportType} title={props.chatTitle} onSessionExpired={props.onSessionExpired} />
+        <ReportChatPanel
+          refId={report.id}
+          refType={report.reportType}
+          title={props.chatTitle}
+          variant={props.chatVariant}
+          onSessionExpired={props.onSessionExpired}
+        />
       </div>
     </div>
   );

@@ -8,7 +8,7 @@ import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DesktopReportChatStart } from '../host/types';
 import { initI18n } from '../i18n/setup';
-import { ReportChatPanel } from './ReportChatPanel';
+import { ReportChatPanel, type ReportChatVariant } from './ReportChatPanel';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -30,11 +30,11 @@ afterEach(() => {
   delete window.__ZUVO_HOST__;
 });
 
-function mount(onSessionExpired = vi.fn()) {
+function mount(onSessionExpired = vi.fn(), variant?: ReportChatVariant) {
   act(() =>
     root.render(
       <I18nextProvider i18n={i18n}>
-        <ReportChatPanel refId={57} refType="bazi_analysis" title="张三 · 命盘" onSessionExpired={onSessionExpired} />
+        <ReportChatPanel refId={57} refType="bazi_analysis" title="张三 · 命盘" onSessionExpired={onSessionExpired} variant={variant} />
       </I18nextProvider>,
     ),
   );
@@ -106,5 +106,54 @@ describe('the report chat panel', () => {
     fail('AUTH_EXPIRED');
     await settle();
     expect(expired).not.toHaveBeenCalled();
+  });
+
+  describe('the ziwei variant', () => {
+    const MINUTE = 60_000;
+    const withQuota = (fields: Partial<DesktopReportChatStart['quota']>) => {
+      const start = { ...START, quota: { ...START.quota, ...fields } };
+      window.__ZUVO_HOST__ = {
+        invoke: (cmd: string) => Promise.resolve(cmd === 'create_report_chat_session' ? start : { items: [] }),
+      };
+    };
+    const quotaLine = () => container.querySelector('.ziwei-chat-quota span')?.textContent;
+    async function openWith(variant: ReportChatVariant | undefined, fields: Partial<DesktopReportChatStart['quota']>) {
+      withQuota(fields);
+      mount(vi.fn(), variant);
+      act(() => openButton().click());
+      await settleUntil(() => container.querySelector('.ziwei-chat-quota') !== null);
+    }
+
+    it.each([
+      ['ziwei', 'en', 90 * MINUTE, 'Free today 0/3 · in 2 hours'],
+      ['ziwei', 'en', 25 * MINUTE, 'Free today 0/3 · in 25 minutes'],
+      ['ziwei', 'zh-Hans', 90 * MINUTE, '今日免费 0/3 · 2小时后'],
+      ['ziwei', 'en', -MINUTE, 'Free today 0/3'],
+      [undefined, 'en', 90 * MINUTE, 'Free today 0/3'],
+    ] as const)('%s chat in %s, reset %i ms ahead: %s', async (variant, language, ahead, line) => {
+      await act(() => i18n.changeLanguage(language));
+      try {
+        await openWith(variant, { resetAt: new Date(Date.now() + ahead).toISOString() });
+        expect(quotaLine()).toBe(line);
+      } finally {
+        await act(() => i18n.changeLanguage('en'));
+      }
+    });
+
+    it.each([
+      ['ziwei', 'ziwei-chat-authorize-title'],
+      [undefined, 'report-chat-authorize-title'],
+    ] as const)('%s chat names its authorisation dialog %s', async (variant, id) => {
+      await openWith(variant, { freeRemaining: 0, freeUsed: 3, balance: 60 });
+      const composer = container.querySelector<HTMLTextAreaElement>('.ziwei-chat-composer textarea')!;
+      act(() => {
+        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(composer, 'Career?');
+        composer.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+      act(() => container.querySelector<HTMLButtonElement>('.ziwei-chat-composer button')!.click());
+      const dialog = container.querySelector('.ziwei-chat-authorize[role=dialog]');
+      expect(dialog?.getAttribute('aria-labelledby')).toBe(id);
+      expect(dialog?.querySelector(`h3[id="${id}"]`)?.textContent).toBe(i18n.t('ziweiDesktop.chatAuthorizationTitle'));
+    });
   });
 });

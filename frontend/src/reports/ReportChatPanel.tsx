@@ -18,6 +18,7 @@ import {
   canAuthorizeReportChatBatch,
   reportChatErrorText,
   reportChatQuotaState,
+  reportChatResetWait,
   type ReportChatBatchSize,
 } from './reportChat';
 
@@ -26,7 +27,21 @@ export interface ReportChatPanelProps {
   refType: string;
   title: string;
   onSessionExpired: () => void;
+  /**
+   * The ziwei reader's chat tells when the free questions come back and
+   * names its authorisation dialog after the ziwei panel.
+   */
+  variant?: ReportChatVariant;
 }
+
+export type ReportChatVariant = 'report' | 'ziwei';
+
+const AUTHORIZE_TITLE_IDS: Record<ReportChatVariant, string> = {
+  report: 'report-chat-authorize-title',
+  ziwei: 'ziwei-chat-authorize-title',
+};
+/** How often the time left until the allowance resets is read again. */
+const RESET_CLOCK_MS = 30_000;
 
 export const REPORT_CHAT_CONTENT_LIMIT = 1000;
 const SUGGESTIONS = ['ziweiDesktop.chatQuestion1', 'ziweiDesktop.chatQuestion2', 'ziweiDesktop.chatQuestion3'] as const;
@@ -51,7 +66,7 @@ interface ReportChatProps extends ReportChatPanelProps {
   onBatch: (size: ReportChatBatchSize) => void;
 }
 
-function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }: ReportChatProps) {
+function ReportChat({ refId, refType, title, onSessionExpired, variant = 'report', batch, onBatch }: ReportChatProps) {
   const { t } = useTranslation();
   const locale = useCurrentLanguage();
   const [session, setSession] = useState<DesktopReportChatSession | null>(null);
@@ -62,6 +77,19 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
   const [error, setError] = useState('');
   const [dialogOpen, setDialogOpen] = useState(false);
   const headingId = useId();
+  // The moment the reset time is measured from: taken with each new quota and
+  // every half minute while a reset time is shown.
+  const [now, setNow] = useState(() => Date.now());
+  const showsReset = variant === 'ziwei' && Boolean(quota?.resetAt);
+  useEffect(() => {
+    if (!showsReset) return;
+    const timer = setInterval(() => setNow(Date.now()), RESET_CLOCK_MS);
+    return () => clearInterval(timer);
+  }, [showsReset]);
+  const takeQuota = (next: DesktopReportChatQuota) => {
+    setQuota(next);
+    setNow(Date.now());
+  };
 
   // Replies are taken only while this chat is on screen; the busy ref
   // serialises commands before the next render can disable the buttons.
@@ -99,6 +127,8 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
     (value: number) => new Intl.NumberFormat(locale, { maximumFractionDigits: 2 }).format(value),
     [locale],
   );
+  const resetWait = variant === 'ziwei' && quota ? reportChatResetWait(quota.resetAt, now) : null;
+  const resetText = resetWait ? new Intl.RelativeTimeFormat(locale, { numeric: 'always' }).format(resetWait.value, resetWait.unit) : '';
 
   async function open() {
     if (busyRef.current) return;
@@ -111,7 +141,7 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
         return;
       }
       setSession(start.session);
-      setQuota(start.quota);
+      takeQuota(start.quota);
       const page = await listReportChatMessages({ sessionId: start.session.id, locale });
       if (!alive.current) return;
       setMessages(page?.items ?? []);
@@ -133,7 +163,7 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
           setError(t('ziweiDesktop.desktopHostRequired'));
           return;
         }
-        setQuota(authorized);
+        takeQuota(authorized);
       }
       const reply = await sendReportChatMessage({ clientMsgId: crypto.randomUUID(), content: text, sessionId: session.id, locale });
       if (!alive.current) return;
@@ -142,7 +172,7 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
         return;
       }
       setMessages((shown) => [...shown, reply.userMessage, reply.assistantMessage]);
-      setQuota(reply.quota);
+      takeQuota(reply.quota);
       // Whatever was typed while the question was on its way stays.
       setDraft((current) => (current.trim() === text ? '' : current));
     } catch (caught) {
@@ -230,7 +260,10 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
 
           {quota && (
             <div className="ziwei-chat-quota" data-state={state}>
-              <span>{quotaLine(quota, t, format)}</span>
+              <span>
+                {quotaLine(quota, t, format)}
+                {resetText !== '' && `${QUOTA_SEPARATOR}${resetText}`}
+              </span>
               {state === 'hard-cap' && <strong>{t('ziweiDesktop.chatHardCap')}</strong>}
               {state === 'insufficient' && (
                 <strong>
@@ -264,6 +297,7 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
 
       {dialogOpen && quota && (
         <AuthorizationDialog
+          titleId={AUTHORIZE_TITLE_IDS[variant]}
           quota={quota}
           batch={batch}
           busy={busy}
@@ -278,6 +312,7 @@ function ReportChat({ refId, refType, title, onSessionExpired, batch, onBatch }:
 }
 
 type Translate = ReturnType<typeof useTranslation>['t'];
+const QUOTA_SEPARATOR = ' · ';
 
 /** The allowance in one line: free, then authorised, then the paid price; credits spent once free ones are gone. */
 function quotaLine(quota: DesktopReportChatQuota, t: Translate, format: (value: number) => string): string {
@@ -291,11 +326,12 @@ function quotaLine(quota: DesktopReportChatQuota, t: Translate, format: (value: 
     line = t('ziweiDesktop.chatQuotaPaid', { balance: format(quota.balance), price: format(quota.basePrice) });
   }
   const spent = quota.creditSpent ?? 0;
-  if (quota.freeRemaining <= 0 && spent > 0) line += ` · ${t('ziweiDesktop.chatQuotaSpent', { amount: format(spent) })}`;
+  if (quota.freeRemaining <= 0 && spent > 0) line += `${QUOTA_SEPARATOR}${t('ziweiDesktop.chatQuotaSpent', { amount: format(spent) })}`;
   return line;
 }
 
 interface AuthorizationDialogProps {
+  titleId: string;
   quota: DesktopReportChatQuota;
   batch: ReportChatBatchSize;
   busy: boolean;
@@ -305,7 +341,7 @@ interface AuthorizationDialogProps {
   onConfirm: () => void;
 }
 
-function AuthorizationDialog({ quota, batch, busy, format, onChoose, onCancel, onConfirm }: AuthorizationDialogProps) {
+function AuthorizationDialog({ titleId, quota, batch, busy, format, onChoose, onCancel, onConfirm }: AuthorizationDialogProps) {
   const { t } = useTranslation();
   const dialogRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
@@ -318,7 +354,7 @@ function AuthorizationDialog({ quota, batch, busy, format, onChoose, onCancel, o
       className="ziwei-report-confirm ziwei-chat-authorize"
       role="dialog"
       aria-modal="true"
-      aria-labelledby="report-chat-authorize-title"
+      aria-labelledby={titleId}
       onKeyDown={(event) => {
         if (event.key === 'Escape') {
           event.stopPropagation();
@@ -328,7 +364,7 @@ function AuthorizationDialog({ quota, batch, busy, format, onChoose, onCancel, o
     >
       <div className="ziwei-chat-authorize-card">
         <Icon name="messages" size={22} />
-        <h3 id="report-chat-authorize-title">{t('ziweiDesktop.chatAuthorizationTitle')}</h3>
+        <h3 id={titleId}>{t('ziweiDesktop.chatAuthorizationTitle')}</h3>
         <p>{t('ziweiDesktop.chatAuthorizationDesc', { balance: format(quota.balance), price: format(quota.basePrice) })}</p>
         <div className="ziwei-chat-batches">
           {REPORT_CHAT_BATCH_SIZES.map((size) => (

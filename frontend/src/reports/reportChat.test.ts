@@ -6,6 +6,7 @@ import {
   canAuthorizeReportChatBatch,
   reportChatErrorText,
   reportChatQuotaState,
+  reportChatResetWait,
   usePrintShortcut,
   type ReportChatQuotaState,
 } from './reportChat';
@@ -115,4 +116,31 @@ describe('the error text', () => {
 
 it('hands out the shared print shortcut', () => {
   expect(usePrintShortcut).toBe(sharedPrintShortcut);
+});
+
+describe('the wait until the free allowance resets', () => {
+  const NOW = Date.parse('2026-12-18T10:00:00Z');
+  const ahead = (ms: number) => new Date(NOW + ms).toISOString();
+  const MINUTE = 60_000;
+  it.each<[string, string | null | undefined, ReturnType<typeof reportChatResetWait>]>([
+    ['90 minutes ahead', ahead(90 * MINUTE), { value: 2, unit: 'hour' }],
+    ['exactly an hour', ahead(60 * MINUTE), { value: 1, unit: 'hour' }],
+    ['a second past 59 minutes rounds up to an hour', ahead(59 * MINUTE + 1000), { value: 1, unit: 'hour' }],
+    ['59 minutes', ahead(59 * MINUTE), { value: 59, unit: 'minute' }],
+    ['a few seconds count as a minute', ahead(5000), { value: 1, unit: 'minute' }],
+    ['a day', ahead(24 * 60 * MINUTE), { value: 24, unit: 'hour' }],
+    ['now', ahead(0), null],
+    ['in the past', ahead(-MINUTE), null],
+    ['not a date', 'tomorrow', null],
+    ['blank', '  ', null],
+    ['null', null, null],
+    ['undefined', undefined, null],
+  ])('%s', (_name, resetAt, expected) => {
+    expect(reportChatResetWait(resetAt, NOW)).toEqual(expected);
+  });
+
+  it('reads the date-and-time form with a space as local time', () => {
+    const local = new Date(2026, 11, 18, 12, 30, 0).getTime();
+    expect(reportChatResetWait('2026-12-18 12:30:00', local - 30 * MINUTE)).toEqual({ value: 30, unit: 'minute' });
+  });
 });

@@ -56,3 +56,24 @@ export function reportChatErrorText(
   if (message === '' || message === '[object Object]' || message.length > REPORT_CHAT_ERROR_TEXT_LIMIT) return fallback;
   return message;
 }
+
+/** How long until the free allowance comes back: whole minutes under an hour, else whole hours. */
+export interface ReportChatResetWait {
+  value: number;
+  unit: 'minute' | 'hour';
+}
+
+/**
+ * The wait until `resetAt`, rounded up, or null when it is not a date or not
+ * ahead of `now`. The service's "date time" form (a space before the time) is
+ * read as local time the way an ISO text with "T" is, which every engine parses.
+ */
+export function reportChatResetWait(resetAt: string | null | undefined, now: number): ReportChatResetWait | null {
+  const text = resetAt?.trim() ?? '';
+  if (text === '') return null;
+  const at = Date.parse(/^\d{4}-\d{2}-\d{2} \d/.test(text) ? text.replace(' ', 'T') : text);
+  if (!Number.isFinite(at)) return null;
+  const minutes = Math.ceil((at - now) / 60_000);
+  if (!(minutes > 0)) return null;
+  return minutes < 60 ? { value: minutes, unit: 'minute' } : { value: Math.ceil(minutes / 60), unit: 'hour' };
+}

@@ -129,4 +129,30 @@ describe('the ziwei reports panel', () => {
     expect(invoke.mock.calls.filter(([cmd]) => cmd === 'get_ziwei_report_progress').map(([, args]) => args)).toEqual([{ locale: 'en', reportId: 31 }]);
     expect(onNotify).toHaveBeenCalledWith(i18n.t('ziweiDesktop.reportReady'));
   });
+
+  it('reads a finished report with the ziwei chat, which tells when the free questions come back', async () => {
+    const done = { baziId: 12, baziName: 'x', createdAt: '2026-01-01T08:00:00Z', estimatedEndTime: null, id: 41, reportIndex: '0', reportType: 'ziwei_analysis', status: 2, title: 'Natal reading' };
+    const quota = {
+      authorizedRemaining: 0, authorizedTotal: 0, balance: 0, basePrice: 3, creditSpent: null, freeLimit: 3, freeRemaining: 2, freeUsed: 1,
+      hardCapRemaining: 10, memberLevel: 0, paidUsed: 0, resetAt: new Date(Date.now() + 90 * 60_000).toISOString(),
+    };
+    const invoke = bridge({
+      ...LOADS,
+      list_ziwei_reports: (args) => page(args.reportType === 'ziwei_analysis' ? [done] : []),
+      get_ziwei_report: () => ({ ...done, answerContent: { overview: 'Calm.' } }),
+      create_report_chat_session: () => ({ quota, reused: false, session: { id: 5, refId: 41, refType: 'ziwei_analysis', title: 'Natal reading · Natal' } }),
+      list_report_chat_messages: () => ({ items: [] }),
+    });
+    mount({ record: record({ serverId: 12 }) });
+    await settleUntil(() => container.querySelector('.ziwei-report-card[data-layer=natal] .ziwei-report-view') !== null);
+    act(() => container.querySelector<HTMLButtonElement>('.ziwei-report-card[data-layer=natal] .ziwei-report-view')!.click());
+    await settleUntil(() => container.querySelector('.ziwei-chat-open') !== null);
+    act(() => container.querySelector<HTMLButtonElement>('.ziwei-chat-open')!.click());
+    await settleUntil(() => container.querySelector('.ziwei-chat-quota') !== null);
+    expect(container.querySelector('.ziwei-chat-quota span')?.textContent).toBe('Free today 1/3 · in 2 hours');
+    expect(invoke.mock.calls.find(([cmd]) => cmd === 'create_report_chat_session')?.[1]).toEqual({
+      input: { refId: 41, refType: 'ziwei_analysis', title: 'Natal reading · Natal' },
+      locale: 'en',
+    });
+  });
 });

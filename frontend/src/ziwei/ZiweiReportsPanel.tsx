@@ -227,6 +227,7 @@ export function ZiweiReportsPanel(props: ZiweiReportsPanelProps) {
         subline={ziweiReportDate(openReport.createdAt, language)}
         printHint={t('ziweiDesktop.printReportHint')}
         chatTitle={`${heading}${SEPARATOR}${ziweiLayerLabel(t, card?.layer ?? 'natal')}`}
+        chatVariant="ziwei"
         onBack={cycle.closeReport}
         onPrint={print}
         onSessionExpired={() => callbacks.current.onSessionExpired()}
