@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
+import './app/texts';
 import { initI18n } from './i18n/setup';
 import './styles/app.css';
 
