@@ -4,7 +4,7 @@
 // on arrival. Loaded lazily into the frame's reports slot.
 import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FrameWorkspaceProps } from '../app/workspaces';
+import type { FrameWorkspaceProps } from '../shared/workspace';
 import { LiuyaoReportDocument } from '../divination/LiuyaoReportDocument';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
