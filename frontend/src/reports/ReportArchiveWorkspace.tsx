@@ -5,12 +5,12 @@
 import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FrameWorkspaceProps } from '../shared/workspace';
-import { LiuyaoReportDocument } from '../divination/LiuyaoReportDocument';
+import { LiuyaoReportDocument } from './LiuyaoReportDocument';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
 import { SafeRichText } from '../shared/SafeRichText';
 import { usePrintShortcut } from '../shared/usePrintShortcut';
-import { registerZiweiResources } from '../ziwei/ziweiResources';
+import { registerZiweiResources } from './ziweiResources';
 import { ReportChatPanel } from './ReportChatPanel';
 import { ReportDocument } from './ReportDocument';
 import {
