@@ -1,7 +1,7 @@
 // Puts the feature namespaces, academy, news and the overrides into the
 // initialised library, once, before anything renders.
 import type { i18n as I18n } from 'i18next';
-import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import { SUPPORTED_LANGUAGES } from './languages';
 import { registeredTranslations, type TranslationTables } from './registry';
 import { flattenTranslations, mergeBundle } from './textTree';
 
