@@ -207,7 +207,7 @@ zuvo_fuzz_target(lesson_media_fuzz
 zuvo_fuzz_target(tool_reports_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/tool_reports_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/reports/tool_report_replies.cpp
-  ${CMAKE_SOURCE_DIR}/src/shell/report_links.cpp
+  ${CMAKE_SOURCE_DIR}/src/report_links.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/biometric_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/dream_record.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/haoma_record.cpp

@@ -57,6 +57,10 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME frontend_browser COMMAND ${NPM} run --silent test:browser WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   set_tests_properties(frontend_browser PROPERTIES ENVIRONMENT "ZUVO_FRONTEND_DIST=${ZUVO_FRONTEND_DIST}")
   set_tests_properties(frontend_unit frontend_typecheck frontend_lint frontend_browser PROPERTIES LABELS frontend)
+  # Every import runs down the floors of the page and of the host, in no circle
+  # (the layout table in README.md; the floors are named in tools/floors.mjs).
+  add_test(NAME floors COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tools/floors.test.mjs)
+  set_tests_properties(floors PROPERTIES LABELS floors)
 
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever

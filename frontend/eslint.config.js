@@ -2,6 +2,9 @@ import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { pageImportProblem } from '../tools/floors.mjs';
 
 // Server text and translations are rendered as text; rich text goes through
 // the one safe renderer. No raw-HTML sink is allowed anywhere.
@@ -28,6 +31,38 @@ export const rawHtmlSinks = [
   },
 ];
 
+// Every import runs down: the ground (host, i18n, shared) imports no feature,
+// a feature never imports the frame (app). The floors are named in
+// tools/floors.mjs, which the test suite also runs whole for circles.
+const pageSource = path.join(path.dirname(fileURLToPath(import.meta.url)), 'src');
+const posix = (p) => p.split(path.sep).join('/');
+
+export const floorsPlugin = {
+  rules: {
+    'import-direction': {
+      meta: { type: 'problem', schema: [], messages: { upward: '{{problem}}' } },
+      create(context) {
+        const file = path.resolve(context.filename);
+        if (!file.startsWith(pageSource + path.sep)) return {};
+        const from = posix(path.relative(pageSource, file));
+        const check = (source) => {
+          if (!source || source.type !== 'Literal' || typeof source.value !== 'string' || !source.value.startsWith('.')) return;
+          const to = posix(path.relative(pageSource, path.resolve(path.dirname(file), source.value)));
+          if (to.startsWith('..')) return;
+          const problem = pageImportProblem(from, to);
+          if (problem) context.report({ node: source, messageId: 'upward', data: { problem } });
+        };
+        return {
+          ImportDeclaration: (node) => check(node.source),
+          ExportNamedDeclaration: (node) => check(node.source),
+          ExportAllDeclaration: (node) => check(node.source),
+          ImportExpression: (node) => check(node.source),
+        };
+      },
+    },
+  },
+};
+
 export default tseslint.config(
   { ignores: ['dist/**', 'node_modules/**', 'src/**/*.generated.ts'] },
   js.configs.recommended,
@@ -35,10 +70,11 @@ export default tseslint.config(
   {
     files: ['**/*.{ts,tsx,js,mjs}'],
     languageOptions: { globals: { ...globals.browser, ...globals.node } },
-    plugins: { 'react-hooks': reactHooks },
+    plugins: { 'react-hooks': reactHooks, floors: floorsPlugin },
     rules: {
       ...reactHooks.configs.recommended.rules,
       'no-restricted-syntax': ['error', ...rawHtmlSinks],
+      'floors/import-direction': 'error',
     },
   },
 );

@@ -16,5 +16,7 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    // The frame registers every workspace's texts, as the page's start-up does.
+    setupFiles: ['src/app/texts.ts'],
   },
 });

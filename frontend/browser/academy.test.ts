@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { ACADEMY_TREES, NEWS_TREES } from '../src/academy/academyRows';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { flattenTextTree } from '../src/i18n/textTree';
 import { installAcademyService, type AcademyService } from './academyService';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';

@@ -8,7 +8,7 @@ import { describe, expect, it } from 'vitest';
 import { PROFILE_FIXTURE } from '../src/account/accountFixtures';
 import { ACCOUNT_COMMON_TREES } from '../src/account/accountRows';
 import { DEFAULT_DESKTOP_PREFERENCES } from '../src/host/commands';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { installAccountService, type AccountService } from './accountService';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
 

@@ -7,7 +7,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
 import { installCastingService, type CastingService } from './castingService';
 

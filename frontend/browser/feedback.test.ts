@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { FEEDBACK_TREES } from '../src/feedback/feedbackRows';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { installFeedbackService, type FeedbackService, type SeedTicket } from './feedbackService';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
 

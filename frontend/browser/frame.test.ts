@@ -5,7 +5,7 @@ import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { SUPPORTED_LANGUAGES } from '../src/i18n/languages';
 import type { BridgeCall, BridgeRecord, BridgeScenario } from './bridge';
 import { ARTIFACTS, DIST, openSession, startBrowserHarness } from './harness';

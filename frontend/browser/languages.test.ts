@@ -3,9 +3,9 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { LANGUAGE_OPTIONS, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from '../src/i18n/languages';
-import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS, TRANSLATION_OVERRIDES } from '../src/i18n/namespaceTables';
+import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS, TRANSLATION_OVERRIDES } from '../src/app/namespaceTables';
 import { flattenTranslations } from '../src/i18n/textTree';
 import { findMissingGlyphs, type GlyphReport } from './glyphs';
 import { ARTIFACTS, openSession, startBrowserHarness, type Session } from './harness';

@@ -4,7 +4,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { KLINE_TREES } from '../src/lingji/klineRows';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
 import type { BridgeRecord } from './bridge';

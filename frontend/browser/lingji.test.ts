@@ -6,7 +6,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { FIND_TREES, HAOMA_TREES, JIEMENG_TREES, QIMING_TREES } from '../src/lingji/lingjiTexts';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
 import { installLingjiService, type LingjiService } from './lingjiService';

@@ -4,7 +4,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { BIOMETRIC_TREES } from '../src/lingji/biometric/biometricRows';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';
 import { installMatchingService, type MatchingService } from './matchingService';

@@ -5,7 +5,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { SUPPORTED_LANGUAGES } from '../src/i18n/languages';
 import { MESSAGE_TREES } from '../src/messages/messageRows';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';

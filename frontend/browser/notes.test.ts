@@ -3,7 +3,7 @@
 // path, a new note for the selected year, and the panel in every language.
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { SUPPORTED_LANGUAGES } from '../src/i18n/languages';
 import type { BridgeCall } from './bridge';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';

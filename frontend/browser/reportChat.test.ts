@@ -11,7 +11,7 @@ import type { Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { DesktopReportChatQuota } from '../src/host/types';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import type { ReportChatPageProbe } from './pages/reportChatPage';
 import { ARTIFACTS, FRONTEND, openSession, startBrowserHarness, type BrowserHarness } from './harness';
 import { installChatHost, type ChatHost } from './reportChatService';

@@ -6,7 +6,7 @@
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_RESOURCES } from '../src/i18n/desktopTable';
+import { DESKTOP_RESOURCES } from '../src/app/desktopTable';
 import { STAR_READINGS, palaceReadingField } from '../src/ziwei/starReadings';
 import { buildZiweiChart, parseAnalysisDate, relationshipLines, todayDateKey } from '../src/ziwei/ziweiChart';
 import { ARTIFACTS, openSession, startBrowserHarness } from './harness';

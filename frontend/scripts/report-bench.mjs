@@ -55,6 +55,7 @@ function median(values) {
 const server = await createServer({ root: FRONTEND, configFile: false, logLevel: 'error', appType: 'custom', server: { middlewareMode: true, hmr: false, ws: false } });
 try {
   const { ReportDocument } = await server.ssrLoadModule('/src/reports/ReportDocument.tsx');
+  await server.ssrLoadModule('/src/app/texts.ts');
   const { initI18n } = await server.ssrLoadModule('/src/i18n/setup.ts');
   const i18next = (await import('i18next')).default;
   const { I18nextProvider } = await import('react-i18next');

@@ -23,3 +23,30 @@ describe('raw-HTML sinks are refused by the lint rules', () => {
     expect(result?.errorCount).toBe(0);
   });
 });
+
+// The lint gate also keeps every import running down the floors.
+describe('imports that run upward are refused by the lint rules', () => {
+  const eslint = new ESLint({ cwd: process.cwd() });
+  const problems = async (filePath: string, code: string) => {
+    const [result] = await eslint.lintText(code, { filePath });
+    return result?.messages.filter((m) => m.ruleId === 'floors/import-direction').map((m) => m.message) ?? [];
+  };
+
+  it.each([
+    ['the ground importing a feature', 'src/i18n/sample.ts', "export { BAZI_CANVAS_ROWS } from '../bazi/baziRows';\n"],
+    ['the ground importing the frame', 'src/shared/sample.ts', "import type { WorkspaceId } from '../app/workspaces';\nexport type Id = WorkspaceId;\n"],
+    ['a feature importing the frame', 'src/lingji/biometric/sample.ts', "import type { WorkspaceId } from '../../app/workspaces';\nexport type Id = WorkspaceId;\n"],
+    ['a feature loading the frame lazily', 'src/reports/sample.ts', "export const load = () => import('../app/workspaces');\n"],
+    ['a folder on no floor', 'src/widgets/sample.ts', "export { Icon } from '../shared/Icon';\n"],
+  ])('%s', async (_name, filePath, code) => {
+    expect(await problems(filePath, code)).toHaveLength(1);
+  });
+
+  it.each([
+    ['the frame importing a feature', 'src/app/sample.ts', "export { WORKSPACE_VIEWS } from './workspaces';\nexport { toChartRecord } from '../bazi/engine';\n"],
+    ['a feature importing the ground and a feature below it', 'src/ziwei/sample.ts', "export { Icon } from '../shared/Icon';\nexport { toChartRecord } from '../bazi/engine';\n"],
+    ['the start-up importing the frame', 'src/sample.ts', "export { App } from './app/App';\n"],
+  ])('lets %s through', async (_name, filePath, code) => {
+    expect(await problems(filePath, code)).toEqual([]);
+  });
+});

@@ -1,5 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+// The frame hands every workspace's texts to the translation library first.
+import './app/texts';
 import { App } from './app/App';
 import { initI18n } from './i18n/setup';
 import './styles/app.css';

@@ -3,9 +3,9 @@
 // as the tool's own list and save commands write it), the tool hub's rule for
 // a report field, the divination record fetch and the palm and face report
 // fetch. Reports never include those subsystems: the tables below are filled
-// where the application is put together (shell/report_links.cpp and
-// shell/report_fetch_links.cpp), beside the command registry, the other
-// place that sees every subsystem.
+// where the application is put together (src/report_links.cpp and
+// src/report_fetch_links.cpp, beside main.cpp), the top floor that, like the
+// command registry, sees every subsystem.
 #pragma once
 
 #include "account/session_store.h"

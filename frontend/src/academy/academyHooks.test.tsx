@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { useTestRoot } from '../app/testRoot';
+import { useTestRoot } from '../shared/testRoot';
 import { usePagedList, type ListState } from './academyHooks';
 import type { PageReply } from './academyModel';
 

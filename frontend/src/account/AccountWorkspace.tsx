@@ -3,7 +3,7 @@
 // desktop preferences. The profile is read afresh each time it is shown.
 import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FrameWorkspaceProps } from '../app/workspaces';
+import type { FrameWorkspaceProps } from '../shared/workspace';
 import { getAccountProfile, loadAccountAvatar } from '../host/commands';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon, type IconName } from '../shared/Icon';

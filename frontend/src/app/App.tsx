@@ -26,12 +26,13 @@ import { ModuleBoundary } from '../shared/ModuleBoundary';
 import { ModuleLanding } from './ModuleLanding';
 import { shortcutAction, type NavigationId } from './navigation';
 import { NavigationRail } from './NavigationRail';
-import { readApiHealth, visibleRecords, type LibrarySource } from './records';
+import { readApiHealth, visibleRecords, type LibrarySource } from '../bazi/records';
 import { RecordSidebar, type ChartSystem } from './RecordSidebar';
 import { useSessionLoops } from './sessionLoops';
 import { StatusBar, type ApiHealthState } from './StatusBar';
-import { useRecordLibrary } from './useRecordLibrary';
-import { WORKSPACE_VIEWS, type AccountTarget, type FrameWorkspaceProps, type ReportTarget, type WorkspaceId } from './workspaces';
+import { useRecordLibrary } from '../bazi/useRecordLibrary';
+import type { AccountTarget, FrameWorkspaceProps, ReportTarget } from '../shared/workspace';
+import { WORKSPACE_VIEWS, type WorkspaceId } from './workspaces';
 
 // Fetched on first use, after the first paint.
 const BaziRecordWorkspace = lazy(() => import('./BaziRecordWorkspace').then((m) => ({ default: m.BaziRecordWorkspace })));
@@ -304,7 +305,7 @@ export function App() {
     [lib.records, library.activeCategory, library.query, library.activeView, now],
   );
 
-  const workspaceProps: FrameWorkspaceProps = {
+  const workspaceProps: FrameWorkspaceProps<ChartRecord, LibrarySource> = {
     hasSession,
     onNotify: notify,
     onRequireAuth: openSignIn,

@@ -6,7 +6,7 @@ import { BaziChartCanvas } from '../bazi/BaziChartCanvas';
 import type { BaziChartTab, BaziSettings, FortuneContext, Inspection } from '../bazi/canvasTypes';
 import { applyChartSettings, type ChartRecord } from '../bazi/engine';
 import { BaziInspector } from '../bazi/inspector/BaziInspector';
-import type { LibrarySource } from './records';
+import type { LibrarySource } from '../bazi/records';
 
 export interface BaziRecordWorkspaceProps {
   record: ChartRecord;

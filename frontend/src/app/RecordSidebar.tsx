@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { ChartRecord } from '../bazi/engine';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
-import { formatRecordUpdated, RECORD_CATEGORIES, type LibrarySource, type RecordView } from './records';
+import { formatRecordUpdated, RECORD_CATEGORIES, type LibrarySource, type RecordView } from '../bazi/records';
 
 export type ChartSystem = 'bazi' | 'ziwei';
 

@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import type { RuntimeInfo } from '../host/types';
 import { Icon } from '../shared/Icon';
-import type { ApiHealth } from './records';
+import type { ApiHealth } from '../bazi/records';
 
 /** None, a check running, or the last answer. */
 export type ApiHealthState = null | 'checking' | ApiHealth;

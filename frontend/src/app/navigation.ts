@@ -1,7 +1,8 @@
 // The navigation ids, the rail's items and the frame's keyboard shortcuts.
 import type { IconName } from '../shared/Icon';
+import type { NavigationId } from '../shared/workspace';
 
-export type NavigationId = 'workspace' | 'divination' | 'calendar' | 'lingji' | 'reports' | 'academy' | 'messages' | 'settings';
+export type { NavigationId };
 
 export interface RailItem {
   id: NavigationId;

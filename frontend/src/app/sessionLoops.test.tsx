@@ -2,7 +2,7 @@ import { act } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ensureSession, getNotificationUnreadCounts } from '../host/commands';
 import { SESSION_CHECK_MS, UNREAD_POLL_MS, useSessionLoops, type SessionLoopHandlers } from './sessionLoops';
-import { useTestRoot } from './testRoot';
+import { useTestRoot } from '../shared/testRoot';
 
 vi.mock('../host/commands', () => ({ ensureSession: vi.fn(), getNotificationUnreadCounts: vi.fn() }));
 

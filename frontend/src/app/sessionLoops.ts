@@ -4,15 +4,11 @@
 // never pushes; a reply that arrives after its loop was torn down is dropped.
 import { useEffect, useLayoutEffect, useRef } from 'react';
 import { ensureSession, getNotificationUnreadCounts } from '../host/commands';
-import { matchesErrorCode } from '../host/invoke';
-import { readUnreadTotal } from './records';
+import { readUnreadTotal } from '../bazi/records';
+import { isSessionLost } from '../shared/session';
 
 export const SESSION_CHECK_MS = 21_600_000;
 export const UNREAD_POLL_MS = 300_000;
-
-/** The session is gone: the service said it expired, or there is none. */
-export const isSessionLost = (failure: unknown): boolean =>
-  matchesErrorCode(failure, 'AUTH_EXPIRED') || matchesErrorCode(failure, 'AUTH_REQUIRED');
 
 export interface SessionLoopHandlers {
   /** The periodic or visibility check found no session. */

@@ -3,7 +3,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { FrameWorkspaceProps } from '../app/workspaces';
+import type { FrameWorkspaceProps } from '../shared/workspace';
 import { getDesktopPreferences, setDesktopDivinationTool } from '../host/commands';
 import type { DesktopPreferences } from '../host/types';
 import { initI18n } from '../i18n/setup';

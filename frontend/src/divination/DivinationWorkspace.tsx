@@ -3,7 +3,7 @@
 // is mounted only while it is selected.
 import { lazy, Suspense, useEffect, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FrameWorkspaceProps } from '../app/workspaces';
+import type { FrameWorkspaceProps } from '../shared/workspace';
 import { getDesktopPreferences, setDesktopDivinationTool } from '../host/commands';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { DailyHexagramView } from './DailyHexagramView';

@@ -1,5 +1,5 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useTestRoot } from '../app/testRoot';
+import { useTestRoot } from '../shared/testRoot';
 import { getDailyHexagramAnalysis, getDailyHexagramState, saveDailyHexagramState } from '../host/commands';
 import type { DesktopDailyHexagramState } from '../host/types';
 import type { SupportedLanguage } from '../i18n/languages';

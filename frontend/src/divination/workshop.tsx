@@ -10,7 +10,7 @@ import type { SupportedLanguage } from '../i18n/languages';
 import { canSpendCredits } from '../reports/reportCredits';
 import { usePrintShortcut } from '../shared/usePrintShortcut';
 import { CATEGORY_KEYS } from './castingTexts';
-import { LiuyaoReportDocument } from './LiuyaoReportDocument';
+import { LiuyaoReportDocument } from '../reports/LiuyaoReportDocument';
 import { debitEntitlements, readEntitlements, reportBalance, reportPrice, type Entitlements, type ReportTool } from './reportPrice';
 
 const ReportCreditConfirmDialog = lazy(() => import('../reports/ReportCreditConfirmDialog'));

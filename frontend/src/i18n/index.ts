@@ -15,7 +15,6 @@ export {
   type SupportedLanguage,
 } from './languages';
 export { normalizeBrandNames } from './brand';
-export { loadBaziTranslations } from './bazi';
 export { addTextTreeBundle, flattenTextTree, flattenTranslations, type PerLanguageTrees, type TextTree } from './textTree';
 export { installTranslationBundles } from './install';
 export {

@@ -1,33 +1,16 @@
 // Puts the feature namespaces, academy, news and the overrides into the
 // initialised library, once, before anything renders.
 import type { i18n as I18n } from 'i18next';
-import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
-import {
-  ACADEMY_TRANSLATIONS,
-  NAMESPACE_TRANSLATIONS,
-  NEWS_TRANSLATIONS,
-  TRANSLATION_OVERRIDES,
-} from './namespaceTables';
-import { flattenTranslations, mergeBundle, type PerLanguageTrees, type TextTree } from './textTree';
+import { SUPPORTED_LANGUAGES } from './languages';
+import { registeredTranslations, type TranslationTables } from './registry';
+import { flattenTranslations, mergeBundle } from './textTree';
 
-export interface TranslationTables {
-  readonly namespaces: Readonly<Record<SupportedLanguage, Readonly<Record<string, TextTree>>>>;
-  readonly academy: PerLanguageTrees;
-  readonly news: PerLanguageTrees;
-  readonly overrides: Readonly<Partial<Record<SupportedLanguage, Readonly<Record<string, Readonly<Record<string, string>>>>>>>;
-}
-
-export const TRANSLATION_TABLES: TranslationTables = {
-  namespaces: NAMESPACE_TRANSLATIONS,
-  academy: ACADEMY_TRANSLATIONS,
-  news: NEWS_TRANSLATIONS,
-  overrides: TRANSLATION_OVERRIDES,
-};
+export type { TranslationTables };
 
 // Kept per instance so that a second call on the same instance adds nothing.
 const installed = new WeakSet<I18n>();
 
-export function installTranslationBundles(instance: I18n, tables: TranslationTables = TRANSLATION_TABLES): void {
+export function installTranslationBundles(instance: I18n, tables: TranslationTables = registeredTranslations().tables): void {
   if (installed.has(instance)) return;
   // Table texts never replace what is already present; only the overrides do.
   for (const code of SUPPORTED_LANGUAGES) {

@@ -2,7 +2,6 @@
 // synchronously before the first render.
 import i18next, { type i18n as I18n, type InitOptions } from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { DESKTOP_RESOURCES } from './desktopTable';
 import { installTranslationBundles } from './install';
 import {
   SUPPORTED_LANGUAGES,
@@ -12,7 +11,7 @@ import {
   toSupportedLanguage,
   type SupportedLanguage,
 } from './languages';
-import { I18N_NAMESPACES } from './namespaceTables';
+import { registeredTranslations } from './registry';
 
 /** The shared instance that views translate through. */
 export const i18n: I18n = i18next;
@@ -35,13 +34,14 @@ export function missingKeyText(key: string, defaultValue?: string): string {
 }
 
 export function translationOptions(language: SupportedLanguage): InitOptions {
+  const { resources, namespaces } = registeredTranslations();
   return {
     lng: language,
     supportedLngs: [...SUPPORTED_LANGUAGES],
     fallbackLng: 'en',
     defaultNS: 'desktop',
-    ns: [...I18N_NAMESPACES],
-    resources: DESKTOP_RESOURCES,
+    ns: [...namespaces],
+    resources,
     keySeparator: false,
     interpolation: { escapeValue: false },
     returnNull: false,

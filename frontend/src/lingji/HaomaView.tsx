@@ -4,7 +4,7 @@ import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ChartRecord } from '../bazi/engine/types';
 import { deleteHaomaRecords, generateHaomaReport, getHaomaReport, listHaomaRecords, saveHaomaRecord } from '../host/commands';
-import type { LibrarySource } from '../app/records';
+import type { LibrarySource } from '../bazi/records';
 import { Icon } from '../shared/Icon';
 import type { ToolViewProps } from './DreamView';
 import { addNumberError, checkHaomaSave, eligibleProfiles, haomaKey, MAX_NUMBERS, NUMBER_ERROR_KEYS, readNumberAnalysis, type HaomaInput, type HaomaRecord, type NumberError } from './haomaModel';

@@ -1,9 +1,12 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { FrameWorkspaceProps } from '../app/workspaces';
+import type { FrameWorkspaceProps as FrameProps } from '../shared/workspace';
 import type { ChartRecord } from '../bazi/engine/types';
+import type { LibrarySource } from '../bazi/records';
 import LingjiWorkspace from './LingjiWorkspace';
+
+type FrameWorkspaceProps = FrameProps<ChartRecord, LibrarySource>;
 
 vi.mock('react-i18next', () => {
   const t = (key: string) => key;

@@ -2,7 +2,9 @@
 // the one tool view open in its place. Tools of other workspaces hand over.
 import { lazy, Suspense, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FrameWorkspaceProps } from '../app/workspaces';
+import type { ChartRecord } from '../bazi/engine';
+import type { LibrarySource } from '../bazi/records';
+import type { FrameWorkspaceProps } from '../shared/workspace';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
 import { ModuleBoundary } from '../shared/ModuleBoundary';
@@ -84,7 +86,7 @@ function ComingView({ tool, onBack }: { tool: ToolEntry; onBack: () => void }) {
   );
 }
 
-export default function LingjiWorkspace(props: FrameWorkspaceProps) {
+export default function LingjiWorkspace(props: FrameWorkspaceProps<ChartRecord, LibrarySource>) {
   const { t } = useTranslation();
   const locale = useCurrentLanguage();
   const [category, setCategory] = useState<CategoryFilter>('all');

@@ -2,7 +2,7 @@
 // differ only by namespace and group, and the end of their compose panel.
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { LibrarySource } from '../app/records';
+import type { LibrarySource } from '../bazi/records';
 import { Icon } from '../shared/Icon';
 import { ErrorLine, SyncNote, ToolActions, type ToolViewTexts } from './ToolViewParts';
 import type { ToolActionTexts, ToolRecordsState } from './useToolRecords';

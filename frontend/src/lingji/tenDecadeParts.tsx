@@ -2,7 +2,7 @@
 // choice, the profile card, the four pillars and the ten-decade preview.
 import { useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { LibrarySource } from '../app/records';
+import type { LibrarySource } from '../bazi/records';
 import type { ChartRecord } from '../bazi/engine/types';
 import { Icon } from '../shared/Icon';
 import { nowIso, type ToolRecordBase } from './recordRules';

@@ -1,6 +1,6 @@
 import { act } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { useTestRoot } from '../app/testRoot';
+import { useTestRoot } from '../shared/testRoot';
 import { getAccountEntitlements } from '../host/commands';
 import type { ToolRecordBase } from './recordRules';
 import { useToolRecords, type PreparedSave, type ToolRecordCommands, type ToolRecordsState } from './useToolRecords';

@@ -4,13 +4,13 @@
 // on arrival. Loaded lazily into the frame's reports slot.
 import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FrameWorkspaceProps } from '../app/workspaces';
-import { LiuyaoReportDocument } from '../divination/LiuyaoReportDocument';
+import type { FrameWorkspaceProps } from '../shared/workspace';
+import { LiuyaoReportDocument } from './LiuyaoReportDocument';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
 import { SafeRichText } from '../shared/SafeRichText';
 import { usePrintShortcut } from '../shared/usePrintShortcut';
-import { registerZiweiResources } from '../ziwei/ziweiResources';
+import { registerZiweiResources } from './ziweiResources';
 import { ReportChatPanel } from './ReportChatPanel';
 import { ReportDocument } from './ReportDocument';
 import {

@@ -6,7 +6,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { i18n as I18n, TFunction } from 'i18next';
 import { SafeRichText } from '../shared/SafeRichText';
-import { registerZiweiResources } from '../ziwei/ziweiResources';
+import { registerZiweiResources } from './ziweiResources';
 import {
   baziLabelName,
   chartBarWidth,

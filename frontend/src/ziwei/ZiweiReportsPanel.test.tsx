@@ -13,7 +13,7 @@ import { recordBornAt } from '../bazi/engine/testFixtures';
 import { initI18n } from '../i18n/setup';
 import { buildZiweiChart, parseAnalysisDate } from './ziweiChart';
 import { ZiweiReportsPanel } from './ZiweiReportsPanel';
-import { registerZiweiResources } from './ziweiResources';
+import { registerZiweiResources } from '../reports/ziweiResources';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -36,7 +36,7 @@ import {
 } from './ziweiChart';
 import { ZiweiReportsPanel } from './ZiweiReportsPanel';
 import { ZIWEI_LAYER_LABEL_KEYS, ziweiBirthInfoFromRecord, ziweiReportBaziId, ZIWEI_ERROR_TEXT_LIMIT } from './ziweiReportModel';
-import { registerZiweiResources } from './ziweiResources';
+import { registerZiweiResources } from '../reports/ziweiResources';
 
 registerZiweiResources(i18n);
 

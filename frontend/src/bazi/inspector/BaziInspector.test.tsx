@@ -3,7 +3,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadBaziTranslations } from '../../i18n/bazi';
+import { loadBaziTranslations } from './baziTranslations';
 import { initI18n } from '../../i18n/setup';
 import { DEFAULT_BAZI_SETTINGS, type CellInspection, type Inspection } from '../canvasTypes';
 import { demoChartRecord } from '../demoRecord';

@@ -22,7 +22,7 @@ import { useBaziDictionary, type DictionaryState } from './useBaziDictionary';
 
 // Fetched the first time their tab is opened.
 const BaziPredictionNotes = lazy(() => import('../notes/BaziPredictionNotes'));
-const BaziReportsPanel = lazy(() => import('../../reports/BaziReportsPanel'));
+const BaziReportsPanel = lazy(() => import('./BaziReportsPanel'));
 
 export const RESIZING_BODY_CLASS = 'is-resizing-inspector';
 const KEYBOARD_STEP = 16;

@@ -3,7 +3,7 @@
 // longer shown changes nothing.
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { loadBaziTranslations } from '../../i18n/bazi';
+import { loadBaziTranslations } from './baziTranslations';
 import type { SupportedLanguage } from '../../i18n/languages';
 
 export type DictionaryState = 'loading' | 'ready' | 'error';

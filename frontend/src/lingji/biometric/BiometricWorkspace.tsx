@@ -3,7 +3,7 @@
 // narrative is read beside the photo. Earlier readings sit in the history.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { LibrarySource } from '../../app/records';
+import type { LibrarySource } from '../../bazi/records';
 import type { ChartRecord } from '../../bazi/engine/types';
 import { useDialogFocus } from '../../shared/useDialogFocus';
 import {

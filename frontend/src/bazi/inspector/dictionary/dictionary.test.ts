@@ -1,6 +1,6 @@
 import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
-import { loadBaziTranslations } from '../../../i18n/bazi';
+import { loadBaziTranslations } from '../baziTranslations';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from '../../../i18n/languages';
 import { translationOptions } from '../../../i18n/setup';
 import { flattenTextTree } from '../../../i18n/textTree';

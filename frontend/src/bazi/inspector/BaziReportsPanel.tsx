@@ -4,13 +4,13 @@
 // the structured report, printing and the follow-up chat.
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FortuneContext, RecordSource } from '../bazi/canvasTypes';
-import type { ChartRecord } from '../bazi/engine/types';
-import { generateBaziDailyReport, generateBaziReport, getAccountEntitlements, getBaziReport, getBaziReportProgress, listBaziReports } from '../host/commands.generated';
-import type { DesktopBaziReportSummary } from '../host/types';
-import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
-import { Icon, type IconName } from '../shared/Icon';
-import { usePrintShortcut } from '../shared/usePrintShortcut';
+import type { FortuneContext, RecordSource } from '../canvasTypes';
+import type { ChartRecord } from '../engine/types';
+import { generateBaziDailyReport, generateBaziReport, getAccountEntitlements, getBaziReport, getBaziReportProgress, listBaziReports } from '../../host/commands.generated';
+import type { DesktopBaziReportSummary } from '../../host/types';
+import { useCurrentLanguage } from '../../i18n/useCurrentLanguage';
+import { Icon, type IconName } from '../../shared/Icon';
+import { usePrintShortcut } from '../../shared/usePrintShortcut';
 import {
   baziReportCards,
   baziReportChartId,
@@ -29,11 +29,11 @@ import {
   type BaziReportCard,
   type BaziReportLayer,
 } from './baziReportsModel';
-import { ChartReportReader, ReportCardActions, ReportGate, SignInReportGate } from './ChartReportParts';
-import { ReportCreditConfirmDialog } from './ReportCreditConfirmDialog';
-import { reportCreatedLabel, REPORT_POLL_MS } from './chartReportCycle';
-import { reportCreditBalance, reportCreditPrice } from './reportCredits';
-import { useChartReportCycle } from './useChartReportCycle';
+import { ChartReportReader, ReportCardActions, ReportGate, SignInReportGate } from '../../reports/ChartReportParts';
+import { ReportCreditConfirmDialog } from '../../reports/ReportCreditConfirmDialog';
+import { reportCreatedLabel, REPORT_POLL_MS } from '../../reports/chartReportCycle';
+import { reportCreditBalance, reportCreditPrice } from '../../reports/reportCredits';
+import { useChartReportCycle } from '../../reports/useChartReportCycle';
 
 export const BAZI_REPORT_POLL_MS = REPORT_POLL_MS;
 

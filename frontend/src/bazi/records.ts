@@ -1,6 +1,6 @@
 // The record library's rules, free of React: reading the host's replies,
 // the sidebar's filters, merging pages and the card's update time.
-import type { AccountBirthProfile, ChartRecord, DesktopBaziRecord } from '../bazi/engine';
+import type { AccountBirthProfile, ChartRecord, DesktopBaziRecord } from './engine';
 import { mergeById } from '../shared/mergeById';
 
 export type LibrarySource = 'empty' | 'loading' | 'server';

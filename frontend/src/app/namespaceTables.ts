@@ -16,8 +16,8 @@ import { FEEDBACK_TREES } from '../feedback/feedbackRows';
 import { QIMEN_TREES } from '../divination/qimen/qimenTexts';
 import { REPORT_COMMON_TREES } from '../reports/reportCommonRows';
 import { ACADEMY_TREES, NEWS_TREES } from '../academy/academyRows';
-import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
-import type { PerLanguageTrees, TextTree } from './textTree';
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from '../i18n/languages';
+import type { PerLanguageTrees, TextTree } from '../i18n/textTree';
 
 /** The 21 tool namespaces, in installation order. */
 export const FEATURE_NAMESPACES = [

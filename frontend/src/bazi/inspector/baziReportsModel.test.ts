@@ -2,10 +2,10 @@
 // the five cards with their aliases, which existing report answers a card,
 // the poll's watch key and the failure texts.
 import { describe, expect, it, vi } from 'vitest';
-import type { FortuneContext } from '../bazi/canvasTypes';
-import { demoChartRecord } from '../bazi/demoRecord';
-import { oracleDayPillar } from '../bazi/engine/testFixtures';
-import type { DesktopBaziReportSummary } from '../host/types';
+import type { FortuneContext } from '../canvasTypes';
+import { demoChartRecord } from '../demoRecord';
+import { oracleDayPillar } from '../engine/testFixtures';
+import type { DesktopBaziReportSummary } from '../../host/types';
 import {
   baziReportCards,
   baziReportChartId,

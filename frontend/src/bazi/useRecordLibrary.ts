@@ -18,7 +18,7 @@ import {
   type RecordLibrary,
   type RecordView,
 } from './records';
-import { isSessionLost } from './sessionLoops';
+import { isSessionLost } from '../shared/session';
 
 export const SEARCH_DEBOUNCE_MS = 280;
 

@@ -1,11 +1,11 @@
 import i18next, { type i18n as I18n } from 'i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FRAME_ROWS } from './frameRows';
-import { installTranslationBundles, type TranslationTables } from './install';
-import { LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import { FRAME_ROWS } from '../i18n/frameRows';
+import { installTranslationBundles, type TranslationTables } from '../i18n/install';
+import { LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from '../i18n/languages';
 import { FEATURE_NAMESPACES, I18N_NAMESPACES } from './namespaceTables';
-import { currentLanguage, initI18n, missingKeyText, translationOptions } from './setup';
-import type { TextTree } from './textTree';
+import { currentLanguage, initI18n, missingKeyText, translationOptions } from '../i18n/setup';
+import type { TextTree } from '../i18n/textTree';
 
 const fresh = (language: Parameters<typeof initI18n>[1]) => initI18n(i18next.createInstance(), language);
 

@@ -1,11 +1,11 @@
 import i18next, { type i18n as I18n } from 'i18next';
 import { act } from 'react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { DesktopBaziRecord } from '../bazi/engine';
+import type { DesktopBaziRecord } from './engine';
 import { deleteBaziRecord, getAccountProfile, listBaziRecords, saveBaziRecord } from '../host/commands';
 import type { BaziRecordMutationInput } from '../host/types';
 import { initI18n } from '../i18n/setup';
-import { useTestRoot } from './testRoot';
+import { useTestRoot } from '../shared/testRoot';
 import { SEARCH_DEBOUNCE_MS, useRecordLibrary } from './useRecordLibrary';
 
 vi.mock('../host/commands', () => ({

@@ -7,9 +7,9 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { demoChartRecord } from '../bazi/demoRecord';
-import type { DesktopBaziReportSummary, DesktopZiweiReportProgress } from '../host/types';
-import { initI18n } from '../i18n/setup';
+import { demoChartRecord } from '../demoRecord';
+import type { DesktopBaziReportSummary, DesktopZiweiReportProgress } from '../../host/types';
+import { initI18n } from '../../i18n/setup';
 
 const host = vi.hoisted(() => ({
   listBaziReports: vi.fn(),
@@ -19,7 +19,7 @@ const host = vi.hoisted(() => ({
   generateBaziReport: vi.fn(),
   generateBaziDailyReport: vi.fn(),
 }));
-vi.mock('../host/commands.generated', () => host);
+vi.mock('../../host/commands.generated', () => host);
 
 const { BaziReportsPanel, BAZI_REPORT_POLL_MS } = await import('./BaziReportsPanel');
 

@@ -1,8 +1,8 @@
 import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
-import { BAZI_MODULE_LOADERS, createNamespaceLoader, loadBaziTranslations, type TranslationModuleLoaders } from './bazi';
-import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
-import { translationOptions } from './setup';
+import { BAZI_MODULE_LOADERS, createNamespaceLoader, loadBaziTranslations, type TranslationModuleLoaders } from './baziTranslations';
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from '../../i18n/languages';
+import { translationOptions } from '../../i18n/setup';
 
 const freshInstance = () => {
   const instance = i18next.createInstance();

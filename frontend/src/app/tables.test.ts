@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { DESKTOP_RESOURCES, DESKTOP_TRANSLATION_ROWS, desktopTranslations } from './desktopTable';
-import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from '../i18n/languages';
 import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS } from './namespaceTables';
-import { flattenTextTree, type PerLanguageTrees } from './textTree';
+import { flattenTextTree, type PerLanguageTrees } from '../i18n/textTree';
 
 const placeholders = (text: string) => [...text.matchAll(/\{\{\s*([^}\s]+)\s*\}\}/g)].map((m) => m[1]).sort();
 

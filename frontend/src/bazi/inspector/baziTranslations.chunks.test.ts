@@ -2,20 +2,20 @@
 import { fileURLToPath } from 'node:url';
 import { build, type Rollup } from 'vite';
 import { describe, expect, it } from 'vitest';
-import { SUPPORTED_LANGUAGES } from './languages';
+import { SUPPORTED_LANGUAGES } from '../../i18n/languages';
 
 // The per-language texts are only worth splitting if each language really
 // becomes its own chunk that nothing fetches before it is asked for.
 describe('bazi translation modules', () => {
   it('are emitted as one lazily loaded chunk per language', async () => {
-    const root = fileURLToPath(new URL('../..', import.meta.url));
+    const root = fileURLToPath(new URL('../../..', import.meta.url));
     const result = await build({
       configFile: false,
       root,
       logLevel: 'silent',
       build: {
         write: false,
-        lib: { entry: 'src/i18n/bazi.ts', formats: ['es'] },
+        lib: { entry: 'src/bazi/inspector/baziTranslations.ts', formats: ['es'] },
         rollupOptions: { external: [/^i18next/, /^react/] },
       },
     });

@@ -1,7 +1,7 @@
 // The `bazi` namespace in zh-Hans, fetched the first time that language is shown:
 // for now the reference dictionary of the inspector.
-import dictionary from '../../bazi/inspector/dictionary/zh-Hans';
-import type { TextTree } from '../textTree';
+import dictionary from '../dictionary/zh-Hans';
+import type { TextTree } from '../../../i18n/textTree';
 
 const texts: TextTree = { ...dictionary };
 

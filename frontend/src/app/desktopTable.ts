@@ -2,14 +2,14 @@
 // so a key's seven texts are written (and reviewed) side by side.
 import { AUTH_ROWS } from '../account/authRows';
 import { ACCOUNT_ROWS } from '../account/accountRows';
-import { EDITOR_ROWS } from '../app/editorRows';
-import type { DesktopRow } from './desktopRow';
+import { EDITOR_ROWS } from './editorRows';
+import type { DesktopRow } from '../i18n/desktopRow';
 import { BAZI_CANVAS_ROWS } from '../bazi/baziRows';
 import { DIVINATION_ROWS } from '../divination/divinationRows';
 import { CASTING_ROWS } from '../divination/castingRows';
 import { QIMEN_DESKTOP_ROWS } from '../divination/qimen/qimenTexts';
 import { INSPECTOR_ROWS } from '../bazi/inspector/inspectorRows';
-import { FRAME_ROWS } from './frameRows';
+import { FRAME_ROWS } from '../i18n/frameRows';
 import { MESSAGE_ROWS } from '../messages/messageRows';
 import { LINGJI_ROWS } from '../lingji/lingjiRows';
 import { MATCHING_ROWS } from '../lingji/matchingRows';
@@ -26,7 +26,7 @@ import { REPORT_ARCHIVE_ROWS } from '../reports/reportArchiveRows';
 import { CALENDAR_ROWS } from '../calendar/calendarRows';
 import { REGION_ROWS } from '../calendar/regionRows';
 import { ZIWEI_DESKTOP_ROWS } from '../ziwei/ziweiDesktopRows';
-import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import { SUPPORTED_LANGUAGES, type SupportedLanguage } from '../i18n/languages';
 
 export type { DesktopRow };
 

@@ -1,12 +1,12 @@
 // The rules of the bazi reports panel, free of React: which chart a report is
 // about, the chart snapshot the service needs, the five cards, which existing
 // report answers a card, what the poll watches and how failures read.
-import type { FortuneContext, FortunePeriod, FortunePeriodLevel } from '../bazi/canvasTypes';
-import { calculationWallClock } from '../bazi/engine/chart';
-import { buildFortuneModel, currentFortuneIndices, fortuneDays, fortuneMonths, fortuneYears } from '../bazi/engine/fortune';
-import type { ChartRecord, FortuneCell } from '../bazi/engine/types';
-import type { BaziReportDaYunInput, BaziReportUserSnapshotInput, DesktopBaziReportSummary } from '../host/types';
-import { reportFailureText, type Translate } from './chartReportCycle';
+import type { FortuneContext, FortunePeriod, FortunePeriodLevel } from '../canvasTypes';
+import { calculationWallClock } from '../engine/chart';
+import { buildFortuneModel, currentFortuneIndices, fortuneDays, fortuneMonths, fortuneYears } from '../engine/fortune';
+import type { ChartRecord, FortuneCell } from '../engine/types';
+import type { BaziReportDaYunInput, BaziReportUserSnapshotInput, DesktopBaziReportSummary } from '../../host/types';
+import { reportFailureText, type Translate } from '../../reports/chartReportCycle';
 
 export type BaziReportLayer = 'natal' | 'dayun' | 'liunian' | 'liuyue' | 'liuri';
 

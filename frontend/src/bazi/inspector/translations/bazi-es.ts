@@ -1,7 +1,7 @@
 // The `bazi` namespace in es, fetched the first time that language is shown:
 // for now the reference dictionary of the inspector.
-import dictionary from '../../bazi/inspector/dictionary/es';
-import type { TextTree } from '../textTree';
+import dictionary from '../dictionary/es';
+import type { TextTree } from '../../../i18n/textTree';
 
 const texts: TextTree = { ...dictionary };
 

@@ -1,20 +1,20 @@
 // Namespaces whose texts live in one module per language, fetched the first
 // time a view needs that language (the bazi texts are tens of kilobytes each).
 import type { i18n as I18n } from 'i18next';
-import type { SupportedLanguage } from './languages';
-import { addTextTreeBundle } from './textTree';
+import type { SupportedLanguage } from '../../i18n/languages';
+import { addTextTreeBundle } from '../../i18n/textTree';
 
 export type TranslationModuleLoaders = Readonly<Record<SupportedLanguage, () => Promise<{ default: unknown }>>>;
 
 // One literal import per language, so that the bundler emits one chunk each.
 export const BAZI_MODULE_LOADERS: TranslationModuleLoaders = {
-  'zh-Hans': () => import('./bazi/bazi-zh-Hans'),
-  'zh-Hant': () => import('./bazi/bazi-zh-Hant'),
-  en: () => import('./bazi/bazi-en'),
-  es: () => import('./bazi/bazi-es'),
-  ja: () => import('./bazi/bazi-ja'),
-  ko: () => import('./bazi/bazi-ko'),
-  th: () => import('./bazi/bazi-th'),
+  'zh-Hans': () => import('./translations/bazi-zh-Hans'),
+  'zh-Hant': () => import('./translations/bazi-zh-Hant'),
+  en: () => import('./translations/bazi-en'),
+  es: () => import('./translations/bazi-es'),
+  ja: () => import('./translations/bazi-ja'),
+  ko: () => import('./translations/bazi-ko'),
+  th: () => import('./translations/bazi-th'),
 };
 
 /**
