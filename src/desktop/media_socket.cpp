@@ -66,6 +66,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
   GCancellable* cancel = g_cancellable_new();
   guint deadline = 0;
   bool closed = false;
+  bool answered = false;
   std::string received;
   std::string reply;
   char buffer[kReadChunk];
@@ -129,14 +130,15 @@ struct Connection : std::enable_shared_from_this<Connection> {
     forget_waiting();
     received.clear();
     // Kept until the answer, which may come from any thread.
-    auto self = shared_from_this();
-    state->handler(std::move(request), [self](shell::SchemeResponse response) mutable {
-      platform::post_to_main([self = std::move(self), response = std::move(response)]() { self->send(response); });
+    state->handler(std::move(request), [self = shared_from_this()](shell::SchemeResponse response) {
+      platform::post_to_main([self, response = std::move(response)]() { self->send(response); });
     });
   }
 
+  // The first answer only; none once the connection is closed.
   void send(const shell::SchemeResponse& response) {
-    if (closed) return;
+    if (closed || answered) return;
+    answered = true;
     reply = std::to_string(response.status) + " " + std::to_string(response.body.size()) + "\n";
     for (const auto& [name, value] : response.headers) reply += name + ": " + value + "\n";
     reply += "\n";
