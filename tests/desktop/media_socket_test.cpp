@@ -24,11 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// One client end: a plain Unix socket, read without blocking so the test
-// thread can run the server's main loop in between.
+// One client end: a plain Unix socket that never blocks (a full backlog
+// fails the connect), so the test thread runs the server's main loop in between.
 class Client {
  public:
-  explicit Client(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  explicit Client(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
