@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace zuvo::platform {
 namespace {
 
 constexpr int kAttempts = 8;
+// Marks a folder made here, locked from the start. A folder without it was
+// made by a build that took no lock: young, it may be one still starting.
+constexpr const char* kMarker = ".run";
+constexpr int kUnmarkedGraceSeconds = 60;
 constexpr std::size_t kRandomChars = 6;
 
 bool is_alnum(char c) {
@@ -71,6 +76,8 @@ RunFolder::RunFolder(const std::filesystem::path& parent, std::string_view prefi
       ::close(fd);
       continue;
     }
+    const int marker = ::openat(fd, kMarker, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (marker >= 0) ::close(marker);
     path_ = pattern;
     lock_ = fd;
     return;
@@ -97,8 +104,11 @@ int remove_abandoned_run_folders(const std::filesystem::path& parent, std::strin
     const int folder = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) continue;
     struct stat info {};
+    struct stat marker {};
     // A lock we can take means the run that made the folder is gone.
     if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+        (::fstatat(folder, kMarker, &marker, AT_SYMLINK_NOFOLLOW) == 0 ||
+         ::time(nullptr) - info.st_mtime >= kUnmarkedGraceSeconds) &&
         !(in_use && in_use(parent / name))) {
       empty_folder(folder);
       if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0) ++removed;

@@ -30,8 +30,9 @@ class RunFolder {
 
 // Removes the folders `parent`/<prefix>XXXXXX of this user that no live run
 // holds, with the files in them, except where `in_use` says a run without a
-// lock still works in one. Another user's folders and anything else named
-// alike stay. Answers how many were removed.
+// lock still works in one; such a folder made less than a minute ago stays
+// too, as its run may still be starting. Another user's folders and
+// anything else named alike stay. Answers how many were removed.
 int remove_abandoned_run_folders(const std::filesystem::path& parent, std::string_view prefix,
                                  const std::function<bool(const std::filesystem::path&)>& in_use = {});
 

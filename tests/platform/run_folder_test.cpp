@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -104,14 +105,19 @@ TEST_F(RunFolderTest, RemovesTheFoldersOfDeadRunsOnly) {
   EXPECT_EQ(removed, 2);
   EXPECT_EQ(entries(), expected);
   EXPECT_TRUE(fs::exists(live->path() / "player.sock"));
+  EXPECT_TRUE(fs::exists(unlocked_live));
   EXPECT_TRUE(fs::is_symlink(dir_ / "zuvo-media-link01"));
   EXPECT_FALSE(fs::exists(dir_ / "zuvo-media-link01"));
 
-  // Once a run is gone (or no longer answers), so is its folder.
+  // Once a run is gone, so is its folder. One of a build without locks that
+  // no longer answers goes once it is old enough not to be one still starting.
   const fs::path was_live = live->path();
   live.reset();
-  EXPECT_EQ(remove_abandoned_run_folders(dir_, "zuvo-media-"), 2);
+  EXPECT_EQ(remove_abandoned_run_folders(dir_, "zuvo-media-"), 1);
   EXPECT_FALSE(fs::exists(was_live));
+  EXPECT_TRUE(fs::exists(unlocked_live));
+  fs::last_write_time(unlocked_live, fs::last_write_time(unlocked_live) - std::chrono::minutes(2));
+  EXPECT_EQ(remove_abandoned_run_folders(dir_, "zuvo-media-"), 1);
   EXPECT_FALSE(fs::exists(unlocked_live));
 }
 
