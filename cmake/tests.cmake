@@ -14,6 +14,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(zuvo_test_support PUBLIC zuvo_core PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 
 add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
+# The lesson-video socket server needs GIO only, so its tests run with the units.
+target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/media_socket.cpp)
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
 # GCC 12 at -O3 reports string building inside libstdc++ (operator+ on
 # literals, strings inside aggregate case tables) as overlapping copies,

@@ -1,5 +1,6 @@
 // Tevrando Desktop: the process entry and its start-up order.
 #include "academy/lesson_media.h"
+#include "platform/atomic_file.h"
 #include "platform/config_dir.h"
 #include "desktop/gtk_shell.h"
 #include "desktop/media_player.h"
@@ -43,6 +44,8 @@ int run() {
   desktop::Shell builder;                                                                  // 1
   static shell::ManagedStates states;
   static const shell::AppHandle handle = application_handle();
+  // Temporaries of writes that died with an earlier run (a live instance's stay).
+  platform::sweep_abandoned_temporaries(handle.config_dir);
   static SharedPool pool;
   // The handler reads the session from `states` per request, after step 3 has filled them.
   builder.register_async_scheme(std::string(config::kMediaScheme),

@@ -12,9 +12,11 @@
 #include "shell/page_json.h"
 #include "shell/startup.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -75,8 +77,10 @@ struct App {
   shell::Dispatcher* dispatcher = nullptr;
   const std::map<std::string, shell::AsyncSchemeHandler>* schemes = nullptr;
   std::string origin;
+  GtkApplication* gtk_app = nullptr;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  bool quitting = false;
 #ifdef ZUVO_TEST_BUILD
   bool hook_started = false;
 #endif
@@ -428,6 +432,8 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
 #endif
 
   app.window = gtk_application_window_new(gtk_app);
+  g_signal_connect(app.window, "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<App*>(data)->window = nullptr; }), &app);
   GtkWindow* window = GTK_WINDOW(app.window);
   gtk_window_set_title(window, settings.title.c_str());
   gtk_window_set_default_size(window, settings.width, settings.height);
@@ -465,6 +471,20 @@ void on_activate(GtkApplication* gtk_app, gpointer data) {
   create_main_window(gtk_app, *app);
 }
 
+// SIGTERM (kill, logout), SIGINT (Ctrl+C) and SIGHUP (the terminal gone) end
+// the app as closing its window does, so the quit's clean-up runs. A second
+// signal, or one before there is a window, quits at once.
+gboolean on_quit_signal(gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (app->window != nullptr && !app->quitting) {
+    app->quitting = true;
+    gtk_window_close(GTK_WINDOW(app->window));
+  } else {
+    g_application_quit(G_APPLICATION(app->gtk_app));
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 void Shell::register_async_scheme(std::string scheme, shell::AsyncSchemeHandler handler) {
@@ -492,12 +512,17 @@ int Shell::run(const shell::ApplicationContext& context) {
 
   g_set_application_name(context.configuration.product_name.c_str());
   GtkApplication* gtk_app = gtk_application_new(context.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  app.gtk_app = gtk_app;
   g_signal_connect(gtk_app, "activate", G_CALLBACK(on_activate), &app);
+  const guint quit_signals[] = {g_unix_signal_add(SIGTERM, on_quit_signal, &app),
+                                g_unix_signal_add(SIGINT, on_quit_signal, &app),
+                                g_unix_signal_add(SIGHUP, on_quit_signal, &app)};
   if (auto media = schemes_.find(std::string(config::kMediaScheme)); media != schemes_.end()) {
     serve_media_player(media->second);
   }
   const int status = g_application_run(G_APPLICATION(gtk_app), 0, nullptr);
   close_media_player();
+  for (const guint source : quit_signals) g_source_remove(source);
   g_object_unref(gtk_app);
   return status;
 }

@@ -1,29 +1,26 @@
 #include "desktop/media_player.h"
 
-#include "platform/main_loop.h"
+#include "desktop/media_socket.h"
+#include "platform/run_folder.h"
 
 #include <gio/gio.h>
 #include <gio/gunixsocketaddress.h>
-#include <glib/gstdio.h>
 
-#include <atomic>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 
 namespace zuvo::desktop {
 
 namespace {
 
 constexpr const char* kPluginFile = "libgstzuvomedia.so";
-constexpr gsize kMaxRequestLine = 8192;
-constexpr int kMaxRequestHeaders = 16;
+constexpr const char* kFolderPrefix = "zuvo-media-";
+constexpr const char* kSocketName = "player.sock";
 
-std::string socket_folder;
+std::optional<platform::RunFolder> socket_folder;
 std::string socket_path;
-GSocketService* service = nullptr;
-const shell::AsyncSchemeHandler* media_handler = nullptr;
+std::unique_ptr<MediaSocketServer> server;
 
 // Beside the executable in a build tree, or where the install put it.
 std::string plugin_folder() {
@@ -39,69 +36,17 @@ std::string plugin_folder() {
   return {};
 }
 
-// Reads "METHOD URI", then "Name: value" lines up to a blank one.
-bool read_request(GInputStream* stream, shell::SchemeRequest& request) {
-  GDataInputStream* input = g_data_input_stream_new(stream);
-  g_filter_input_stream_set_close_base_stream(G_FILTER_INPUT_STREAM(input), FALSE);
-  bool ok = false;
-  gsize size = 0;
-  if (gchar* first = g_data_input_stream_read_line(input, &size, nullptr, nullptr)) {
-    const std::string line(first, size);
-    g_free(first);
-    const std::size_t space = line.find(' ');
-    if (size <= kMaxRequestLine && space != std::string::npos) {
-      request.method = line.substr(0, space);
-      request.uri = line.substr(space + 1);
-      ok = true;
-    }
-  }
-  for (int count = 0; ok; ++count) {
-    gchar* header = g_data_input_stream_read_line(input, &size, nullptr, nullptr);
-    if (header == nullptr || size > kMaxRequestLine || count > kMaxRequestHeaders) {
-      g_free(header);
-      ok = false;
-      break;
-    }
-    const std::string line(header, size);
-    g_free(header);
-    if (line.empty()) break;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-      ok = false;
-      break;
-    }
-    std::size_t value = colon + 1;
-    while (value < line.size() && line[value] == ' ') ++value;
-    request.headers.emplace_back(line.substr(0, colon), line.substr(value));
-  }
-  g_object_unref(input);
-  return ok;
-}
-
-// One connection: one request through the scheme's handler, one reply.
-gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer) {
-  shell::SchemeRequest request;
-  if (!read_request(g_io_stream_get_input_stream(G_IO_STREAM(connection)), request)) return TRUE;
-
-  auto answered = std::make_shared<std::promise<shell::SchemeResponse>>();
-  auto once = std::make_shared<std::atomic<bool>>(false);
-  std::future<shell::SchemeResponse> reply = answered->get_future();
-  // The handler's contract: called on the main thread, answers from any.
-  platform::post_to_main([request = std::move(request), answered, once]() mutable {
-    (*media_handler)(std::move(request), [answered, once](shell::SchemeResponse response) {
-      if (!once->exchange(true)) answered->set_value(std::move(response));
-    });
-  });
-  const shell::SchemeResponse response = reply.get();
-
-  std::string head = std::to_string(response.status) + " " + std::to_string(response.body.size()) + "\n";
-  for (const auto& [name, value] : response.headers) head += name + ": " + value + "\n";
-  head += "\n";
-  GOutputStream* output = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  if (g_output_stream_write_all(output, head.data(), head.size(), nullptr, nullptr, nullptr)) {
-    g_output_stream_write_all(output, response.body.data(), response.body.size(), nullptr, nullptr, nullptr);
-  }
-  return TRUE;
+// A run of an earlier version holds no lock on its folder: its socket answering
+// a connection shows it alive.
+bool socket_answers(const std::filesystem::path& folder) {
+  GSocket* socket = g_socket_new(G_SOCKET_FAMILY_UNIX, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr);
+  if (socket == nullptr) return false;
+  GSocketAddress* address = g_unix_socket_address_new((folder / kSocketName).c_str());
+  const gboolean connected = g_socket_connect(socket, address, nullptr, nullptr);
+  g_object_unref(address);
+  g_socket_close(socket, nullptr);
+  g_object_unref(socket);
+  return connected;
 }
 
 void prepend_env(const char* name, const std::string& value, const char* fallback_name = nullptr) {
@@ -114,11 +59,11 @@ void prepend_env(const char* name, const std::string& value, const char* fallbac
 }  // namespace
 
 void prepare_media_player(std::string_view scheme) {
-  gchar* folder = g_dir_make_tmp("zuvo-media-XXXXXX", nullptr);  // mode 0700: only this user may connect
-  if (folder == nullptr) return;
-  socket_folder = folder;
-  g_free(folder);
-  socket_path = socket_folder + "/player.sock";
+  // What earlier runs killed before their quit left behind.
+  platform::remove_abandoned_run_folders(g_get_tmp_dir(), kFolderPrefix, socket_answers);
+  socket_folder.emplace(g_get_tmp_dir(), kFolderPrefix);  // mode 0700: only this user may connect
+  if (socket_folder->path().empty()) return;
+  socket_path = (socket_folder->path() / kSocketName).string();
   g_setenv("ZUVO_MEDIA_SOCKET", socket_path.c_str(), TRUE);
   const char* allowed = g_getenv("WEBKIT_GST_ALLOWED_URI_PROTOCOLS");
   const std::string protocols = (allowed != nullptr && allowed[0] != '\0')
@@ -132,29 +77,16 @@ void prepare_media_player(std::string_view scheme) {
 }
 
 void serve_media_player(const shell::AsyncSchemeHandler& handler) {
-  if (socket_path.empty() || service != nullptr) return;
-  media_handler = &handler;
-  service = g_threaded_socket_service_new(8);
-  GSocketAddress* address = g_unix_socket_address_new(socket_path.c_str());
-  const gboolean listening = g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
-                                                           G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, nullptr);
-  g_object_unref(address);
-  if (!listening) {
-    g_object_unref(service);
-    service = nullptr;
-    return;
-  }
-  g_signal_connect(service, "run", G_CALLBACK(on_connection), nullptr);
-  g_socket_service_start(service);
+  if (socket_path.empty() || server != nullptr) return;
+  server = std::make_unique<MediaSocketServer>(socket_path, handler);
+  if (!server->listening()) server.reset();
 }
 
 void close_media_player() {
-  if (service != nullptr) {
-    g_socket_service_stop(service);
-    g_socket_listener_close(G_SOCKET_LISTENER(service));
-  }
-  if (!socket_path.empty()) g_unlink(socket_path.c_str());
-  if (!socket_folder.empty()) g_rmdir(socket_folder.c_str());
+  server.reset();
+  if (socket_folder) socket_folder->remove();
+  socket_folder.reset();
+  socket_path.clear();
 }
 
 }  // namespace zuvo::desktop

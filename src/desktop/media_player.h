@@ -11,9 +11,10 @@
 
 namespace zuvo::desktop {
 
-// Chooses the socket and sets the environment the web process inherits
-// (plugin path, the allowed scheme, the socket). Call first thing in main,
-// before any thread starts.
+// Removes the socket folders of earlier runs that died without their quit,
+// chooses the socket (in a folder of its own, held for this run) and sets
+// the environment the web process inherits (plugin path, the allowed
+// scheme, the socket). Call first thing in main, before any thread starts.
 void prepare_media_player(std::string_view scheme);
 
 // Answers the element's requests with `handler` until close_media_player.

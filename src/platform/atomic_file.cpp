@@ -1,13 +1,17 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zuvo::platform {
 
@@ -16,24 +20,85 @@ namespace {
 // Keeps the temporary name within NAME_MAX however long the target's name is.
 constexpr std::size_t kMaxStemBytes = 200;
 constexpr int kNameAttempts = 16;
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempHexDigits = 12;
 
 bool set_error(std::string* error, std::string_view what, int code) {
   if (error) *error = std::string(what) + ": " + std::generic_category().message(code);
   return false;
 }
 
-std::string temporary_name(const std::string& target_name, std::mt19937_64& random) {
-  static constexpr char kHex[] = "0123456789abcdef";
+// ".<name>.tmp-": what every temporary of `target_name` starts with.
+std::string temporary_prefix(const std::string& target_name) {
   // Appended piece by piece: GCC 12 at -O3 misreads the inlined
   // concatenation of temporaries as an overlapping copy (-Wrestrict).
-  std::string name;
-  name.reserve(kMaxStemBytes + 18);
-  name += '.';
-  name.append(target_name, 0, std::min(target_name.size(), kMaxStemBytes));
-  name += ".tmp-";
+  std::string prefix;
+  prefix.reserve(kMaxStemBytes + kTempMark.size() + kTempHexDigits + 1);
+  prefix += '.';
+  prefix.append(target_name, 0, std::min(target_name.size(), kMaxStemBytes));
+  prefix += kTempMark;
+  return prefix;
+}
+
+std::string temporary_name(const std::string& target_name, std::mt19937_64& random) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name = temporary_prefix(target_name);
   auto bits = random();
-  for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 0xf];
+  for (std::size_t i = 0; i < kTempHexDigits; ++i, bits >>= 4) name += kHex[bits & 0xf];
   return name;
+}
+
+bool is_lower_hex(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A name the writer could have given a temporary: "." stem ".tmp-" and 12 hex digits.
+bool looks_temporary(std::string_view name) {
+  if (name.size() < 1 + kTempMark.size() + kTempHexDigits || name.front() != '.') return false;
+  const std::string_view tail = name.substr(name.size() - kTempHexDigits);
+  const std::string_view mark = name.substr(name.size() - kTempHexDigits - kTempMark.size(), kTempMark.size());
+  return mark == kTempMark && is_lower_hex(tail);
+}
+
+// Same file as the one `fd` is open on, still linked under `name` in `dir`.
+bool still_named(int dir, const char* name, int fd) {
+  struct stat opened {
+  }, named{};
+  return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes `name` in `dir` when it is a regular file of this user that no
+// live writer holds: a writer keeps its temporary locked until the rename,
+// so a lock we can take means its writer is gone.
+void remove_if_abandoned(int dir, const char* name) {
+  int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(dir, name, fd)) {
+    ::unlinkat(dir, name, 0);
+  }
+  ::close(fd);  // drops the lock
+}
+
+void sweep(const std::filesystem::path& folder, const std::string* prefix) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  DIR* listing = ::fdopendir(::dup(dir));
+  if (listing != nullptr) {
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string_view name(entry->d_name);
+      if (!looks_temporary(name)) continue;
+      if (prefix != nullptr && (name.size() != prefix->size() + kTempHexDigits || !name.starts_with(*prefix))) continue;
+      names.emplace_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : names) remove_if_abandoned(dir, name.c_str());
+  }
+  ::close(dir);
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -72,6 +137,10 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
     return set_error(error, "cannot inspect target", errno);
   }
 
+  // What killed writers left behind; the temporaries of live ones stay locked.
+  const std::string prefix = temporary_prefix(name);
+  sweep(folder, &prefix);
+
   std::random_device seed;
   std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
   std::filesystem::path temp;
@@ -81,21 +150,36 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
     // 0666 lets the umask give a new file the user's default permissions.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return set_error(error, "cannot create temporary file", errno);
+    if (fd < 0) continue;
+    // Held until the rename, so no sweep takes the file while it fills. A
+    // sweep may have taken it between the open and the lock: then another name.
+    // Where the file system has no locks, nothing is swept and writes go on.
+    if (::flock(fd, LOCK_EX) == 0 && !still_named(AT_FDCWD, temp.c_str(), fd)) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) return set_error(error, "cannot create temporary file", EEXIST);
 
+  // `lock` shares the open file (and its lock) with `fd`, so closing `fd`
+  // still reports a failed flush while the lock lasts until the rename.
+  int lock = -1;
   auto abandon = [&](std::string_view what, int code) {
-    if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
+    if (fd >= 0) ::close(fd);
+    if (lock >= 0) ::close(lock);
     return set_error(error, what, code);
   };
   if (replacing && ::fchmod(fd, mode) != 0) return abandon("cannot set permissions", errno);
   if (!write_all(fd, bytes)) return abandon("cannot write", errno);
   if (::fsync(fd) != 0) return abandon("cannot flush", errno);
+  lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lock < 0) return abandon("cannot close", errno);
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon("cannot close", errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace target", errno);
+  ::close(lock);
 
   // Makes the rename itself durable; the new content is already in place, so
   // a folder that cannot be synced does not fail the write.
@@ -105,6 +189,10 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
     ::close(dir);
   }
   return true;
+}
+
+void sweep_abandoned_temporaries(const std::filesystem::path& folder) {
+  sweep(folder, nullptr);
 }
 
 }  // namespace zuvo::platform

@@ -1,19 +1,54 @@
 // A lesson video in the real window: the page asks for the lesson's scheme
 // URL, a <video> plays it through the zuvo-media scheme and seeks, while the
 // documentation host (a loopback TLS server reached through the test build's
-// host mapping) only ever sees windows of at most 2 MiB. A full lesson asked
-// for while signed out ends in the element's `error`.
+// host mapping) only ever sees windows of at most 2 MiB, and nine idle
+// connections to the app's media socket stay open all along. A full lesson
+// asked for while signed out ends in the element's `error`.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { DISPATCH, pageHelpers, runInPage, serveJson } from './harness.mjs';
 import { makeCertificates, makeClip, serveVideo } from './video_host.mjs';
 
 const WINDOW = 2_097_152;
+
+// Keeps `count` connections to the media socket under `tmp` open and silent,
+// opening a new one whenever the app closes one.
+function holdIdleConnections(tmp, count) {
+  const sockets = new Set();
+  let stopped = false;
+  let opened = 0;
+  const open = (path) => {
+    if (stopped) return;
+    const socket = connect(path, () => (opened += 1));
+    sockets.add(socket);
+    socket.on('error', () => {});
+    socket.on('close', () => {
+      sockets.delete(socket);
+      setTimeout(() => open(path), 50);
+    });
+  };
+  const find = setInterval(() => {
+    const folder = readdirSync(tmp).find((name) => name.startsWith('zuvo-media-'));
+    const path = folder && join(tmp, folder, 'player.sock');
+    if (!path || !existsSync(path)) return;
+    clearInterval(find);
+    for (let i = 0; i < count; i++) open(path);
+  }, 20);
+  return {
+    opened: () => opened,
+    stop() {
+      stopped = true;
+      clearInterval(find);
+      for (const socket of sockets) socket.destroy();
+    },
+  };
+}
 const execFileAsync = promisify(execFile);
 const VIDEO_PATH = '/app/video/courses/lesson-7.webm';
 
@@ -87,14 +122,21 @@ test('a lesson plays and seeks in windows of at most 2 MiB; a full lesson signed
     }
     return undefined;
   });
+  const tmp = join(dir, 'tmp');
+  mkdirSync(tmp);
+  // Any process of the user may connect and say nothing: playback goes on.
+  const idle = holdIdleConnections(tmp, 9);
   try {
     const run = await runInPage(playAndSeek, {
       env: {
         ZUVO_TEST_DOCS_CONNECT_TO: `docs.tevrando.com:443:127.0.0.1:${videoHost.address().port}`,
         ZUVO_TEST_CA_FILE: join(dir, 'ca.pem'),
+        TMPDIR: tmp,
       },
       timeoutMs: 120_000,
     });
+    idle.stop();
+    assert.ok(idle.opened() >= 9, `idle connections opened: ${idle.opened()}`);
     assert.equal(run.code, 0, run.stderr);
     const r = run.result;
     assert.ok(r, `no result from the page: ${run.stderr}`);
@@ -121,6 +163,7 @@ test('a lesson plays and seeks in windows of at most 2 MiB; a full lesson signed
     assert.ok(api.requests.every((seen) => seen.path === '/v1/academy/lessons/7/preview-video'), JSON.stringify(api.requests));
     assert.ok(api.requests.length >= 1);
   } finally {
+    idle.stop();
     await api.close();
   }
 });

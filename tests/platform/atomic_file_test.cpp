@@ -4,8 +4,13 @@
 
 #include "support/file_size_limit.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +46,43 @@ class AtomicFileTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Temporaries of `name` in the folder.
+  std::vector<std::string> temporaries_of(std::string_view name) const {
+    std::vector<std::string> found;
+    const std::string prefix = "." + std::string(name) + ".tmp-";
+    for (const std::string& entry : entries()) {
+      if (entry.starts_with(prefix)) found.push_back(entry);
+    }
+    return found;
+  }
+
+  // A child writing `target` over and over, stopped by the caller with a signal.
+  static pid_t start_writer(const fs::path& target, const std::string& content) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (;;) write_file_atomically(target, content);
+    }
+    return pid;
+  }
+
+  // Waits until a write of `name` is under way: a temporary not among `earlier`.
+  bool wait_mid_write(std::string_view name, const std::vector<std::string>& earlier = {}) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& temporary : temporaries_of(name)) {
+        if (std::find(earlier.begin(), earlier.end(), temporary) == earlier.end()) return true;
+      }
+      ::usleep(50);
+    }
+    return false;
+  }
+
+  static void kill_and_reap(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
   }
 
   fs::path dir_;
@@ -112,6 +154,81 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(contents(folder_in_place / "inside"), "x") << c.label;
     EXPECT_EQ(entries(), (std::vector<std::string>{"data.json", "folder"})) << c.label;
   }
+}
+
+TEST_F(AtomicFileTest, WritesKilledMidWriteLeaveNothingOnceTheNextWriteIsDone) {
+  const fs::path target = dir_ / "preferences.json";
+  // Large enough that a write takes a while, so the kill lands inside one.
+  const std::string content(1 << 20, 'x');
+  int left_behind = 0;
+  for (int round = 0; round < 300; ++round) {
+    const pid_t writer = start_writer(target, content);
+    ASSERT_GT(writer, 0);
+    // Earlier rounds' temporaries stay until the child sweeps them: wait for its own.
+    ASSERT_TRUE(wait_mid_write("preferences.json", temporaries_of("preferences.json")));
+    kill_and_reap(writer);
+    left_behind += temporaries_of("preferences.json").empty() ? 0 : 1;
+  }
+  // The fault this guards against needs kills that really left temporaries.
+  EXPECT_GT(left_behind, 0);
+
+  std::string error;
+  ASSERT_TRUE(write_file_atomically(target, std::string_view("{}"), &error)) << error;
+  EXPECT_EQ(entries(), std::vector<std::string>{"preferences.json"});
+  EXPECT_EQ(contents(target), "{}");
+}
+
+TEST_F(AtomicFileTest, ALiveWritersTemporarySurvivesOtherWritesAndTheStartUpSweep) {
+  const fs::path target = dir_ / "almanac.json";
+  const std::string content(1 << 20, 'y');
+  const pid_t writer = start_writer(target, content);
+  ASSERT_GT(writer, 0);
+  ASSERT_TRUE(wait_mid_write("almanac.json"));
+  // Frozen mid-write: a live writer holding its temporary.
+  ::kill(writer, SIGSTOP);
+  const std::vector<std::string> held = temporaries_of("almanac.json");
+  ASSERT_EQ(held.size(), 1U);
+
+  EXPECT_TRUE(write_file_atomically(target, std::string_view("mine")));
+  sweep_abandoned_temporaries(dir_);
+  EXPECT_EQ(temporaries_of("almanac.json"), held);
+  EXPECT_EQ(contents(target), "mine");
+
+  // Once its writer is gone, the temporary is fair game.
+  kill_and_reap(writer);
+  sweep_abandoned_temporaries(dir_);
+  EXPECT_EQ(entries(), std::vector<std::string>{"almanac.json"});
+}
+
+TEST_F(AtomicFileTest, SweepsOnlyAbandonedTemporariesOfThisFile) {
+  const fs::path target = dir_ / "data.json";
+  // A killed writer's leftovers of this file and of another one, names that
+  // only look alike, and a temporary this process holds locked.
+  const std::vector<std::string> others{".data.json.tmp-0123456789a", ".data.json.tmp-0123456789AB",
+                                        ".data.json.tmp-0123456789abc", "data.json.tmp-0123456789ab",
+                                        ".other.json.tmp-0123456789ab"};
+  for (const std::string& name : others) put(dir_ / name, "keep");
+  put(dir_ / ".data.json.tmp-00000000dead", "dead");
+  fs::create_directory(dir_ / ".data.json.tmp-0000000000d1");
+  put(dir_ / ".data.json.tmp-0000000000ff", "held");
+  const int held = ::open((dir_ / ".data.json.tmp-0000000000ff").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(write_file_atomically(target, std::string_view("new")));
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(), {".data.json.tmp-0000000000d1", ".data.json.tmp-0000000000ff", "data.json"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(), expected);
+
+  // The start-up sweep takes every file's leftovers, still never a held one.
+  sweep_abandoned_temporaries(dir_);
+  std::erase(expected, ".other.json.tmp-0123456789ab");
+  EXPECT_EQ(entries(), expected);
+  ::close(held);
+  sweep_abandoned_temporaries(dir_);
+  std::erase(expected, ".data.json.tmp-0000000000ff");
+  EXPECT_EQ(entries(), expected);
 }
 
 }  // namespace
