@@ -100,7 +100,7 @@ const FIT_HELPERS = `
   };
   const inside = (a, b, slack = 0.5) => a.left >= b.left - slack && a.top >= b.top - slack && a.right <= b.right + slack && a.bottom <= b.bottom + slack;
   const windowBox = () => ({ left: 0, top: 0, right: innerWidth, bottom: innerHeight });
-  const round = (b) => Object.fromEntries(Object.entries(b).map(([k, v]) => [k, Math.round(v)]));
+  const round = (b) => Object.fromEntries(Object.entries(b).map(([k, v]) => [k, typeof v === 'number' ? Math.round(v) : v]));
 `;
 
 // For one line mode: every point of a line, circle or label that falls on a
@@ -188,7 +188,7 @@ const ZIWEI = `${pageHelpers}${emailSignIn}${FIT_HELPERS}${LINES_UNDER_TEXT}
         size: width + 'x' + height,
         code,
         lines,
-        cellsOutside: cells.filter((cell) => !inside(cell, room) || !inside(cell, windowBox())).map((cell) => cell.branch + ' ' + JSON.stringify(round(cell))),
+        cellsOutside: cells.filter((cell) => !inside(cell, room) || !inside(cell, windowBox())).map((cell) => JSON.stringify(round(cell))),
         room: round(room),
         board: round(box($('.ziwei-board'))),
         inspector: round(box($('.ziwei-inspector'))),
@@ -221,17 +221,21 @@ async function run(script, routes) {
 test('the ziwei board fits the window, wide as its side panel, its lines beneath the texts', async () => {
   const { result, photos } = await run(ZIWEI, SIGN_IN_ROUTES);
   assert.equal(result.runs.length, SIZES.length * LANGUAGES.length);
+  // Every fault of every size and language, reported together.
+  const faults = [];
+  const expect = (holds, fault) => holds || faults.push(fault);
   for (const r of result.runs) {
     const where = `${r.size} ${r.code}`;
-    assert.deepEqual(r.cellsOutside, [], `${where}: palaces outside the workspace ${JSON.stringify(r.room)} or the window`);
-    assert.ok(r.board.width >= r.inspector.width, `${where}: the board (${r.board.width} px) is narrower than its side panel (${r.inspector.width} px)`);
+    expect(r.cellsOutside.length === 0, `${where}: palaces outside the workspace ${JSON.stringify(r.room)} or the window: ${r.cellsOutside.join('; ')}`);
+    expect(r.board.width >= r.inspector.width, `${where}: the board (${r.board.width} px) is narrower than its side panel (${r.inspector.width} px)`);
     for (const [mode, lines] of Object.entries(r.lines)) {
-      assert.ok(lines.shapes > 0, `${where} ${mode}: no relationship lines drawn`);
-      assert.deepEqual(lines.covered, [], `${where} ${mode}: lines drawn over texts`);
+      expect(lines.shapes > 0, `${where} ${mode}: no relationship lines drawn`);
+      expect(lines.covered.length === 0, `${where} ${mode}: lines drawn over texts: ${lines.covered.join('; ')}`);
     }
     // The check is not empty: the lines do run where texts are, and pass beneath them.
-    assert.ok(Object.values(r.lines).reduce((n, lines) => n + lines.crossings, 0) > 0, `${where}: no line crosses a text`);
+    expect(Object.values(r.lines).some((lines) => lines.crossings > 0), `${where}: no line crosses a text`);
   }
+  assert.deepEqual(faults, []);
   assert.deepEqual(
     photos.map((p) => p.size),
     PHOTOGRAPHED.map(() => [1440, 900]),
@@ -285,8 +289,8 @@ const CHENGGU = `${pageHelpers}${FIT_HELPERS}
         input: box($('.chenggu-input')),
         output: box($('.chenggu-output')),
         bodyInner: inner($('.chenggu-body')),
-        chart: box($('.chenggu-chart')),
-        verse: box($('.chenggu-verse')),
+        chart: round(box($('.chenggu-chart'))),
+        verse: round(box($('.chenggu-verse'))),
         room: viewport(workspace),
         overflowX: workspace.scrollWidth - workspace.clientWidth,
       });
@@ -306,28 +310,31 @@ test('the bone-weight seal shows its three parts apart, the input card beside re
   const { result, photos } = await run(CHENGGU, {});
   assert.equal(result.runs.length, SIZES.length * LANGUAGES.length);
   const near = (a, b, slack = 1) => Math.abs(a - b) <= slack;
+  const faults = [];
+  const expect = (holds, fault) => holds || faults.push(fault);
   for (const r of result.runs) {
     const where = `${r.size} ${r.code}`;
     // The seal: the label, the weight and the grade, each its own box, one above the other.
     assert.deepEqual(r.parts.map((p) => p.text), SEAL[r.code], where);
     for (let i = 1; i < r.parts.length; i++) {
-      assert.ok(r.parts[i].top >= r.parts[i - 1].bottom - 0.5, `${where}: "${r.parts[i].text}" runs into "${r.parts[i - 1].text}"`);
+      expect(r.parts[i].top >= r.parts[i - 1].bottom - 0.5, `${where}: "${r.parts[i].text}" runs into "${r.parts[i - 1].text}"`);
     }
-    for (const part of r.parts) assert.ok(part.left >= r.stamp.left - 0.5 && part.right <= r.stamp.right + 0.5, `${where}: "${part.text}" leaves the seal`);
+    for (const part of r.parts) expect(part.left >= r.stamp.left - 0.5 && part.right <= r.stamp.right + 0.5, `${where}: "${part.text}" leaves the seal`);
     // The input card beside the one result area, both starting at the top.
-    assert.ok(r.input.right <= r.output.left, `${where}: the input card and the result overlap`);
-    assert.ok(near(r.input.top, r.output.top), `${where}: the input card starts at ${r.input.top}, the result at ${r.output.top}`);
+    expect(r.input.right <= r.output.left, `${where}: the input card and the result overlap`);
+    expect(near(r.input.top, r.output.top), `${where}: the input card starts at ${r.input.top}, the result at ${r.output.top}`);
     // No empty column: the result area, its heading and its formula reach the right edge.
-    assert.ok(r.output.right >= r.bodyInner.right - 1, `${where}: the result area stops at ${r.output.right} of ${r.bodyInner.right}`);
-    assert.ok(r.heading.right >= r.sealInner.right - 2, `${where}: the seal's heading stops at ${r.heading.right} of ${r.sealInner.right}`);
-    assert.ok(r.total.right >= r.formulaInner.right - 2, `${where}: the formula stops at ${r.total.right} of ${r.formulaInner.right}`);
+    expect(r.output.right >= r.bodyInner.right - 1, `${where}: the result area stops at ${r.output.right} of ${r.bodyInner.right}`);
+    expect(r.heading.right >= r.sealInner.right - 2, `${where}: the seal's heading stops at ${r.heading.right} of ${r.sealInner.right}`);
+    expect(r.total.right >= r.formulaInner.right - 2, `${where}: the formula stops at ${r.total.right} of ${r.formulaInner.right}`);
     // Cards side by side start at the same height.
-    assert.ok(near(r.stamp.top, r.heading.top), `${where}: the seal starts at ${r.stamp.top}, its heading at ${r.heading.top}`);
-    assert.ok(r.chart.right <= r.verse.left && near(r.chart.top, r.verse.top), `${where}: the chart card (${JSON.stringify(r.chart)}) and the verse card (${JSON.stringify(r.verse)}) do not line up`);
-    assert.ok(r.verse.right >= r.output.right - 1, `${where}: the verse card stops at ${r.verse.right} of ${r.output.right}`);
+    expect(near(r.stamp.top, r.heading.top), `${where}: the seal starts at ${r.stamp.top}, its heading at ${r.heading.top}`);
+    expect(r.chart.right <= r.verse.left && near(r.chart.top, r.verse.top), `${where}: the chart card (${JSON.stringify(r.chart)}) and the verse card (${JSON.stringify(r.verse)}) do not line up`);
+    expect(r.verse.right >= r.output.right - 1, `${where}: the verse card stops at ${r.verse.right} of ${r.output.right}`);
     // Nothing wider than the window.
-    assert.ok(r.overflowX <= 0 && r.output.right <= r.room.right + 0.5, `${where}: the reading is wider than its workspace`);
+    expect(r.overflowX <= 0 && r.output.right <= r.room.right + 0.5, `${where}: the reading is wider than its workspace`);
   }
+  assert.deepEqual(faults, []);
   assert.deepEqual(
     photos.map((p) => p.size),
     PHOTOGRAPHED.map(() => [1440, 900]),
