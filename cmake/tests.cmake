@@ -93,7 +93,8 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/life_tools_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/account_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/bazi_reports_keyring.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs)
   # The avatar's open dialog, signed in from the test keyring: alone, like the
   # other dialog tests, which also keeps it off the sign-in tests' port.
   add_test(NAME desktop_avatar_dialog_e2e

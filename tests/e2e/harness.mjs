@@ -147,7 +147,8 @@ export const emailSignIn = `
 /**
  * A JSON service on the test build's API origin. `answer` gets each request
  * ({ method, path, query, body }, query as URLSearchParams) and gives
- * [status, reply], or nothing for a 404. Every request is kept in `requests`.
+ * [status, reply] (or a promise of it), or nothing for a 404. Every request is
+ * kept in `requests`.
  */
 export async function serveJson(answer) {
   const { createServer } = await import('node:http');
@@ -155,11 +156,12 @@ export async function serveJson(answer) {
   const server = createServer((req, res) => {
     let body = '';
     req.on('data', (chunk) => (body += chunk));
-    req.on('end', () => {
+    req.on('end', async () => {
       const [path, search = ''] = req.url.split('?');
       const request = { method: req.method, path, query: search, body };
       requests.push(request);
-      const [status, reply] = answer({ ...request, query: new URLSearchParams(search) }) ?? [404, { error: 404, message: 'not found' }];
+      // An answer may be a promise: the reply then waits for it (a checkpoint the page awaits).
+      const [status, reply] = (await answer({ ...request, query: new URLSearchParams(search) })) ?? [404, { error: 404, message: 'not found' }];
       res.writeHead(status, { 'content-type': 'application/json' });
       res.end(JSON.stringify(reply));
     });

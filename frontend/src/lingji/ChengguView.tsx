@@ -26,12 +26,12 @@ function ChengguResultCard({ result, subject }: { result: ChengguResult; subject
   return (
     <article className="chenggu-result" data-grade={result.grade}>
       <header className="chenggu-seal">
-        <div>
-          <small>{t('chenggu:boneWeight')}</small>
-          <strong>{t('lingji.chenggu.weightFormat', { liang: result.liang, qian: result.qian })}</strong>
+        <div className="chenggu-stamp">
+          <small className="chenggu-stamp-label">{t('chenggu:boneWeight')}</small>
+          <strong className="chenggu-stamp-weight">{t('lingji.chenggu.weightFormat', { liang: result.liang, qian: result.qian })}</strong>
           <span className="chenggu-grade">{t(`lingji.chenggu.grade.${result.grade}`)}</span>
         </div>
-        <div>
+        <div className="chenggu-heading">
           <small>{t('lingji.chenggu.resultEyebrow')}</small>
           <h2>{title}</h2>
           <p>

@@ -541,10 +541,13 @@ export default function ZiweiWorkspace(props: ZiweiWorkspaceProps) {
             </button>
           </div>
         </header>
-        <div className="ziwei-board" ref={boardRef} role="group" aria-label={t('ziweiDesktop.chartAria')} data-mode={lineMode} data-focus={focus ? 'true' : 'false'}>
-          {chart.palaces.map(palaceCell)}
-          {centre}
-          {overlay}
+        {/* The stage is the room left under the header: the board scales to fit it. */}
+        <div className="ziwei-board-stage">
+          <div className="ziwei-board" ref={boardRef} role="group" aria-label={t('ziweiDesktop.chartAria')} data-mode={lineMode} data-focus={focus ? 'true' : 'false'}>
+            {chart.palaces.map(palaceCell)}
+            {centre}
+            {overlay}
+          </div>
         </div>
       </div>
 
