@@ -50,7 +50,7 @@ function pngSize(path) {
 function desktopEntry(path) {
   const entry = {};
   for (const line of readFileSync(path, 'utf8').split('\n')) {
-    const m = line.match(/^([A-Za-z0-9-]+)=(.*)$/);
+    const m = line.match(/^([A-Za-z0-9-]+(?:\[[A-Za-z_@.]+\])?)=(.*)$/);
     if (m) entry[m[1]] = m[2];
   }
   return entry;
