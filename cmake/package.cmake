@@ -14,7 +14,6 @@ endfunction()
 zuvo_config_text(ZUVO_IDENTIFIER kIdentifier)
 zuvo_config_text(ZUVO_PACKAGE_NAME kPackageName)
 zuvo_config_text(ZUVO_AUTHORS kAuthors)
-zuvo_config_text(ZUVO_DESCRIPTION kDescription)
 zuvo_config_text(ZUVO_VERSION_TEXT kVersionText)
 if(NOT ZUVO_VERSION_TEXT STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "project version ${PROJECT_VERSION} differs from kVersionText ${ZUVO_VERSION_TEXT}")
@@ -52,7 +51,10 @@ set(CPACK_PACKAGE_NAME "${ZUVO_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${ZUVO_AUTHORS}")
 set(CPACK_PACKAGE_CONTACT "${ZUVO_AUTHORS}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${ZUVO_DESCRIPTION}")
+# What a Debian user reads in the package manager: what the app is. The
+# compiled-in description belongs to the application's identity and names
+# other systems, so the package says it in its own words.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tevrando desktop workspace for Chinese metaphysics")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Bazi and ziwei charts, hexagram divination, life readings, reports,
 the almanac, lessons and messages of the Tevrando service, in one

@@ -68,8 +68,9 @@ if(NOT ZUVO_SANITIZE)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
   # window has the focus: they run alone, with no other window appearing.
   # The hexagram, lesson video and academy tests serve the test build's service port:
-  # they run with the sign-in tests below, one file at a time.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|lesson_video|academy)\\.test\\.mjs$")
+  # they run with the sign-in tests below, one file at a time; so does the frame's
+  # fitting test, whose screenshots need the only window on the display.
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|lesson_video|academy|frame_fit)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
@@ -94,7 +95,8 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/account_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/bazi_reports_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs)
   # The avatar's open dialog, signed in from the test keyring: alone, like the
   # other dialog tests, which also keeps it off the sign-in tests' port.
   add_test(NAME desktop_avatar_dialog_e2e

@@ -50,7 +50,7 @@ function pngSize(path) {
 function desktopEntry(path) {
   const entry = {};
   for (const line of readFileSync(path, 'utf8').split('\n')) {
-    const m = line.match(/^([A-Za-z0-9-]+)=(.*)$/);
+    const m = line.match(/^([A-Za-z0-9-]+(?:\[[A-Za-z_@.]+\])?)=(.*)$/);
     if (m) entry[m[1]] = m[2];
   }
   return entry;
@@ -84,6 +84,40 @@ test('the install tree holds the executable, the desktop entry, the metadata and
   assert.equal(entry.Name, 'Tevrando');
 });
 
+// The page's own texts: the brand, the window title and the brand mark's
+// description, one column per language (key, zh-Hans, zh-Hant, en, es, ja, ko, th).
+function pageTexts(key) {
+  const rows = readFileSync(new URL('../../frontend/src/i18n/frameRows.ts', import.meta.url), 'utf8');
+  const line = rows.split('\n').find((l) => l.trimStart().startsWith(`['${key}',`));
+  assert.ok(line, `frameRows.ts has no ${key}`);
+  const [, ...texts] = [...line.matchAll(/'([^']*)'/g)].map((m) => m[1]);
+  assert.equal(texts.length, 7, line);
+  return Object.fromEntries(['zh-Hans', 'zh-Hant', 'en', 'es', 'ja', 'ko', 'th'].map((language, i) => [language, texts[i]]));
+}
+
+// A localized key as a desktop reads it for a locale lang_COUNTRY: the
+// lang_COUNTRY form, else the lang form, else the plain key.
+function localized(entry, key, locale) {
+  const [lang] = locale.split('_');
+  return entry[`${key}[${locale}]`] ?? entry[`${key}[${lang}]`] ?? entry[key];
+}
+
+test('the desktop entry names the app as the page does, in each of its languages', () => {
+  const entry = desktopEntry(join(prefix, `share/applications/${ID}.desktop`));
+  const expected = { Name: pageTexts('app.brand'), GenericName: pageTexts('app.windowTitle'), Comment: pageTexts('nav.brandTitle') };
+  // The locales a desktop session runs in, and the page's language for each.
+  const locales = {
+    en_US: 'en', en_GB: 'en', de_DE: 'en', zh_CN: 'zh-Hans', zh_SG: 'zh-Hans', zh_TW: 'zh-Hant', zh_HK: 'zh-Hant',
+    es_ES: 'es', es_MX: 'es', ja_JP: 'ja', ko_KR: 'ko', th_TH: 'th',
+  };
+  for (const [key, texts] of Object.entries(expected)) {
+    for (const [locale, language] of Object.entries(locales)) {
+      assert.equal(localized(entry, key, locale), texts[language], `${key} under ${locale}`);
+    }
+  }
+  assert.equal(localized(entry, 'Name', 'zh_CN'), '岚穹');
+});
+
 test('the desktop entry and the metadata pass their validators', () => {
   const entry = run('desktop-file-validate', [join(prefix, `share/applications/${ID}.desktop`)]);
   assert.deepEqual(entry, { code: 0, out: '' });
@@ -108,7 +142,9 @@ test('the Debian package carries its identity, computed dependencies and the ins
   assert.equal(field('Package'), 'zuvo-desktop');
   assert.equal(field('Version'), '1.0.2');
   assert.equal(field('Maintainer'), 'Bostrel');
-  assert.equal(field('Description').split('\n')[0], 'Tevrando professional metaphysics workspace for macOS and Windows');
+  const description = field('Description');
+  assert.equal(description.split('\n')[0], 'Tevrando desktop workspace for Chinese metaphysics');
+  assert.doesNotMatch(description, /macOS|Windows|Mac OS|Linux/i, 'what the app is, without naming systems');
   assert.match(field('Installed-Size'), /^\d+$/);
   const depends = field('Depends').split(/,\s*/).map((d) => d.split(/[\s(]/)[0]);
   // From dpkg-shlibdeps (the linked libraries) and the run-time parts.
