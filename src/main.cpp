@@ -26,9 +26,12 @@ class SharedPool final : public zuvo::shell::TaskRunner {
 zuvo::shell::AppHandle application_handle() {
   using namespace zuvo;
 #ifdef ZUVO_TEST_BUILD
-  // The test build's loopback service also stands in for the documentation host.
-  shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin),
-                          {}, {std::string(config::kTestApiHost)}, std::string(config::kApiOrigin)};
+  // The test build's loopback service also stands in for the documentation host. Test files
+  // that run at the same time each serve it on a port of their own and name it here.
+  std::string origin(config::kApiOrigin);
+  if (const char* given = g_getenv("ZUVO_TEST_API_ORIGIN"); given != nullptr && given[0] != '\0') origin = given;
+  shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), origin, {}, {std::string(config::kTestApiHost)},
+                          origin};
   // Lesson videos: the documentation host mapped onto a loopback TLS server with its own CA.
   if (const char* mapping = g_getenv("ZUVO_TEST_DOCS_CONNECT_TO")) handle.connect_to.emplace_back(mapping);
   if (const char* ca = g_getenv("ZUVO_TEST_CA_FILE")) handle.ca_file = ca;
