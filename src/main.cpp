@@ -3,6 +3,7 @@
 #include "platform/config_dir.h"
 #include "desktop/gtk_shell.h"
 #include "desktop/media_player.h"
+#include "desktop/test_hooks.h"
 #include "platform/worker_pool.h"
 #include "shell/assets.h"
 #include "shell/command_env.h"
@@ -43,6 +44,7 @@ zuvo::shell::AppHandle application_handle() {
 
 int run() {
   using namespace zuvo;
+  ZUVO_STARTUP_STEP("run");
   desktop::Shell builder;                                                                  // 1
   static shell::ManagedStates states;
   static const shell::AppHandle handle = application_handle();
@@ -50,20 +52,25 @@ int run() {
   // The handler reads the session from `states` per request, after step 3 has filled them.
   builder.register_async_scheme(std::string(config::kMediaScheme),
                                 academy::lesson_media_handler(handle, states, pool));    // 2
+  ZUVO_STARTUP_STEP("media-scheme");
   shell::manage_application_states(states);                                                      // 3
+  ZUVO_STARTUP_STEP("states");
   builder.install_dialogs();                                                                     // 4
   builder.install_url_opener();                                                                  // 5
   static const shell::CommandEnv env{handle, states, builder.platform()};
   static shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
   builder.set_invoke_handler(&dispatcher);                                                       // 6
+  ZUVO_STARTUP_STEP("dispatcher");
   const shell::ApplicationContext context = shell::build_context_on_thread(
       [] { return shell::build_application_context(shell::embedded_frontend_assets()); });        // 7
+  ZUVO_STARTUP_STEP("context");
   return builder.run(context);                                                                   // 8
 }
 
 }  // namespace
 
 int main() {
+  ZUVO_STARTUP_STEP("main");
   // The web process inherits the media player's environment: set it before any thread runs.
   zuvo::desktop::prepare_media_player(zuvo::config::kMediaScheme);
   return run();
