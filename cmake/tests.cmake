@@ -57,6 +57,8 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME frontend_browser COMMAND ${NPM} run --silent test:browser WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   set_tests_properties(frontend_browser PROPERTIES ENVIRONMENT "ZUVO_FRONTEND_DIST=${ZUVO_FRONTEND_DIST}")
   set_tests_properties(frontend_unit frontend_typecheck frontend_lint frontend_browser PROPERTIES LABELS frontend)
+  # Its files run four at a time, each with a Chromium of its own: ctest counts them.
+  set_tests_properties(frontend_browser PROPERTIES PROCESSORS 4)
 
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
@@ -110,6 +112,8 @@ if(NOT ZUVO_SANITIZE)
   set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e desktop_avatar_dialog_e2e
     desktop_biometric_dialog_e2e desktop_feedback_dialog_e2e desktop_ziwei_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN}")
+  # Four windows at a time in each group: ctest counts them.
+  set_tests_properties(desktop_e2e desktop_signin_e2e PROPERTIES PROCESSORS 4)
   # The service-port files run a few at a time: room for them all on a slow machine.
   set_tests_properties(desktop_signin_e2e PROPERTIES TIMEOUT 2400)
 endif()
