@@ -12,6 +12,12 @@ namespace {
 GtkWidget* window = nullptr;
 bool started = false;
 
+// The same start-up steps the app's test build writes with ZUVO_TEST_TIMELINE.
+void step(const char* name) {
+  static const bool wanted = g_getenv("ZUVO_TEST_TIMELINE") != nullptr;
+  if (wanted) g_printerr("startup-step %s %.3f\n", name, static_cast<double>(g_get_real_time()) / 1000.0);
+}
+
 void on_done(GObject* source, GAsyncResult* result, gpointer) {
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
   char* json = value ? jsc_value_to_json(value, 0) : nullptr;
@@ -36,15 +42,20 @@ void on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  step("main");
   gtk_init(&argc, &argv);
+  step("gtk-init");
   window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
   GtkWidget* view = webkit_web_view_new();
+  step("web-view");
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><title>bare</title><p>Hello</p>", nullptr);
+  step("load");
   gtk_widget_show_all(window);
+  step("shown");
   gtk_main();
   return 0;
 }

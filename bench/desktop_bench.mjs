@@ -135,6 +135,67 @@ const trip = JSON.parse(readFileSync(rt.resultPath, 'utf8'));
 rt.home.cleanup();
 const memory = await idleMemory();
 
+// Where the app's start-up goes: the host's steps (stderr of the test build) and
+// the page's own performance entries, in ms from the process start, median of
+// a few warm launches.
+const timelineScript = `${firstPaint.replace(/return \{ paintEpochMs[^\n]*$/, '')}
+  const at = (t) => performance.timeOrigin + t;
+  const entries = [];
+  const nav = performance.getEntriesByType('navigation')[0];
+  if (nav) {
+    for (const key of ['fetchStart', 'responseStart', 'responseEnd', 'domInteractive', 'domContentLoadedEventEnd', 'loadEventEnd']) {
+      if (nav[key]) entries.push(['page ' + key, at(nav[key])]);
+    }
+  }
+  for (const r of performance.getEntriesByType('resource')) {
+    entries.push(['page fetch ' + r.name, at(r.startTime)], ['page got ' + r.name, at(r.responseEnd)]);
+  }
+  for (const p of performance.getEntriesByType('paint')) entries.push(['page ' + p.name, at(p.startTime)]);
+  entries.push(['page timeOrigin', performance.timeOrigin]);
+  if (frame !== null) entries.push(['page frame drawn by the script', frame]);
+  return entries;`;
+
+// Page addresses without the origin and the build's content hash.
+const shortName = (name) => name.replace(/[a-z-]+:\/\/[^/]+/, '').replace(/-[A-Za-z0-9_-]{8}\./, '.');
+
+async function timeline(binary, env) {
+  const r = await runScript(binary, timelineScript, { ...env, ZUVO_TEST_TIMELINE: '1' });
+  const { stderr } = await r.done;
+  const answer = existsSync(r.resultPath) ? JSON.parse(readFileSync(r.resultPath, 'utf8')) : null;
+  if (!Array.isArray(answer)) throw new Error(`${binary} gave no timeline: ${JSON.stringify(answer)} ${stderr}`);
+  const page = answer;
+  r.home.cleanup();
+  const steps = [];
+  const seen = new Map();
+  for (const line of stderr.split('\n')) {
+    const m = line.match(/^startup-step (.+) (\d+\.\d+)$/);
+    if (!m) continue;
+    // Requests of the page after the first paint are not start-up.
+    const name = shortName('host ' + m[1]);
+    if (!seen.has(name)) seen.set(name, Number(m[2]) - r.started);
+  }
+  for (const [name, t] of seen) steps.push([name, t]);
+  for (const [name, t] of page) steps.push([shortName(name), t - r.started]);
+  return steps;
+}
+
+if (process.env.ZUVO_BENCH_TIMELINE !== '0') {
+  const cache = mkdtempSync(join(tmpdir(), 'zuvo-bench-shaders-'));
+  const env = { MESA_SHADER_CACHE_DIR: cache };
+  await startupMs(app, env);
+  await startupMs(bare, env);
+  for (const [label, binary] of [['the app', app], ['the bare WebKitGTK window', bare]]) {
+    const runsOf = [];
+    for (let i = 0; i < 5; i++) runsOf.push(await timeline(binary, env));
+    const byName = new Map();
+    for (const run of runsOf) for (const [name, t] of run) byName.set(name, [...(byName.get(name) ?? []), t]);
+    const rows = [...byName].map(([name, ts]) => [name, median(ts), ts.length]).sort((x, y) => x[1] - y[1]);
+    console.log(`start-up timeline of ${label}, warm (ms from the process start, median of 5 launches):`);
+    for (const [name, t, n] of rows) console.log(`  ${t.toFixed(1).padStart(8)}  ${name}${n < runsOf.length ? ` (in ${n} of ${runsOf.length})` : ''}`);
+  }
+  rmSync(cache, { recursive: true, force: true });
+}
+
 const paints = (xs) => xs.map((x) => x.paint);
 const a = median(paints(appTimes));
 const b = median(paints(bareTimes));

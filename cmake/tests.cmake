@@ -59,6 +59,8 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME frontend_browser COMMAND ${NPM} run --silent test:browser WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   set_tests_properties(frontend_browser PROPERTIES ENVIRONMENT "ZUVO_FRONTEND_DIST=${ZUVO_FRONTEND_DIST}")
   set_tests_properties(frontend_unit frontend_typecheck frontend_lint frontend_browser PROPERTIES LABELS frontend)
+  # Its files run four at a time, each with a Chromium of its own: ctest counts them.
+  set_tests_properties(frontend_browser PROPERTIES PROCESSORS 4)
   # Every import runs down the floors of the page and of the host, in no circle
   # (the layout table in README.md; the floors are named in tools/floors.mjs).
   add_test(NAME floors COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tools/floors.test.mjs)
@@ -66,7 +68,8 @@ if(NOT ZUVO_SANITIZE)
 
   file(GLOB ZUVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.test.mjs)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
-  # window has the focus: they run alone, with no other window appearing.
+  # window has the focus: each runs on a display of its own, where no other
+  # window appears.
   # The hexagram, lesson video and academy tests serve the test build's service port:
   # they run with the sign-in tests below, one file at a time; so does the frame's
   # fitting test, whose screenshots need the only window on the display.
@@ -74,10 +77,11 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
-    COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/print_export.test.mjs)
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-display.sh ${NODE} --test ${CMAKE_SOURCE_DIR}/tests/e2e/print_export.test.mjs)
   # Sign-in and the signed-in workspaces against a loopback service, with the
-  # session kept in a test keyring; one file at a time, as they serve the same
-  # port, each in a keyring of its own so none starts signed in by another.
+  # session kept in a test keyring: each file in a keyring, on a display and
+  # with a service port of its own, so none starts signed in by another and
+  # several run at once.
   add_test(NAME desktop_signin_e2e
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
       ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/frame_keyring.mjs
@@ -97,29 +101,29 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs)
-  # The avatar's open dialog, signed in from the test keyring: alone, like the
-  # other dialog tests, which also keeps it off the sign-in tests' port.
+  # The avatar's open dialog, signed in from the test keyring, on a display and
+  # a service port of its own like the other dialog tests.
   add_test(NAME desktop_avatar_dialog_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
       ${CMAKE_SOURCE_DIR}/tests/e2e/account_avatar.test.mjs)
   # The palm photo's open dialog, the same way.
   add_test(NAME desktop_biometric_dialog_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
       ${CMAKE_SOURCE_DIR}/tests/e2e/biometric_upload.test.mjs)
   # A feedback ticket with two screenshots picked in the open dialog, the same way.
   add_test(NAME desktop_feedback_dialog_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
       ${CMAKE_SOURCE_DIR}/tests/e2e/feedback_dialog.test.mjs)
   # The ziwei board's PNG through the save dialog, the same way.
   add_test(NAME desktop_ziwei_dialog_e2e
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-keyring.sh ${NODE} --test
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_export.test.mjs)
-  set_tests_properties(desktop_dialogs_e2e desktop_avatar_dialog_e2e desktop_biometric_dialog_e2e
-    desktop_feedback_dialog_e2e desktop_ziwei_dialog_e2e PROPERTIES RUN_SERIAL TRUE)
   set_tests_properties(desktop_e2e desktop_signin_e2e desktop_dialogs_e2e desktop_avatar_dialog_e2e
     desktop_biometric_dialog_e2e desktop_feedback_dialog_e2e desktop_ziwei_dialog_e2e PROPERTIES LABELS e2e TIMEOUT 600
     ENVIRONMENT "ZUVO_APP=$<TARGET_FILE:zuvo-desktop>;ZUVO_TEST_APP=$<TARGET_FILE:zuvo-desktop-test>;ZUVO_DISPATCH=$<TARGET_FILE:zuvo-dispatch>;ZUVO_X11_CLOSE=$<TARGET_FILE:x11-close>;ZUVO_TEST_API_ORIGIN=${ZUVO_TEST_API_ORIGIN}")
-  # The service-port files run one after another: give the group their sum.
+  # Four windows at a time in each group: ctest counts them.
+  set_tests_properties(desktop_e2e desktop_signin_e2e PROPERTIES PROCESSORS 4)
+  # The service-port files run a few at a time: room for them all on a slow machine.
   set_tests_properties(desktop_signin_e2e PROPERTIES TIMEOUT 2400)
 endif()
 

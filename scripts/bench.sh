@@ -16,8 +16,8 @@ if [ -x build/zuvo_bench ]; then build/zuvo_bench --benchmark_min_time=0.2; fi
 for f in build/frontend-dist/assets/bazi-*.js; do printf 'dictionary chunk %-14s %7d bytes %6d gzip\n' "$(basename "$f" | sed -E 's/^bazi-(.*)-[A-Za-z0-9_-]{8}\.js$/\1/')" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"; done
 # The liuyao coin faces: their bytes as stored (brotli) in the compiled asset table.
 grep -E '"/assets/coin-[a-z]+-(yang|yin)-[^"]+\.svg"sv' build/generated/zuvo_frontend_assets.cpp | sed -E 's/.*, ([0-9]+)\}\},$/\1/' | awk '{ s += $1 } END { printf "coin artwork in the asset table: %d faces, %d bytes stored\n", NR, s }'
-# The page's start-up script and the tool hub's chunk, as stored (brotli) in the asset table.
-grep -E '"/assets/(index|LingjiWorkspace)-[^"]+\.js"sv' build/generated/zuvo_frontend_assets.cpp | sed -E 's#.*"/assets/([A-Za-z]+)-.*, ([0-9]+)\}\},$#\1 \2#' | awk '{ printf "stored chunk %-16s %7d bytes\n", $1, $2 }'
+# The page's entry script, the frame's script it asks for after the first paint and the tool hub's chunk, as stored (brotli) in the asset table.
+grep -E '"/assets/(index|start|LingjiWorkspace)-[^"]+\.js"sv' build/generated/zuvo_frontend_assets.cpp | sed -E 's#.*"/assets/([A-Za-z]+)-.*, ([0-9]+)\}\},$#\1 \2#' | awk '{ printf "stored chunk %-16s %7d bytes\n", $1, $2 }'
 node bench/desktop_bench.mjs build
 
 # The Debian package of the shipped (Release) build.

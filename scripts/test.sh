@@ -4,43 +4,91 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # fuzzing run, then the full suite (C++ units, frontend unit tests, type check,
 # lint and the desktop end-to-end tests in a real window).
+# Each stage prints its time; the sanitizer tests run while the fuzz targets
+# build, and the fuzz targets run side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb.sh
 source scripts/configure.sh
 
+begun=$SECONDS
+stage_start=$SECONDS
+stage_name=
+stage() {  # stage NAME: ends the running stage (printing its time) and starts NAME
+  if [ -n "$stage_name" ]; then echo "-- ${stage_name}: $((SECONDS - stage_start)) s"; fi
+  stage_name=$1
+  stage_start=$SECONDS
+  if [ -n "$stage_name" ]; then echo "== ${stage_name}"; fi
+}
+
+stage "dependencies"
 scripts/deps.sh
 start_xvfb
 jobs=$(nproc)
 
-echo "== build"
+stage "build"
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
-echo "== release build (what distributions build; -O3 warnings differ)"
+stage "release build (what distributions build; -O3 warnings differ)"
 configure build-release -DCMAKE_BUILD_TYPE=Release
-cmake --build build-release
+# What is shipped and its tests; the test tools are built in the build above.
+cmake --build build-release --target zuvo-desktop zuvo-icons zuvo_tests x11-close
 # The Debian package is made from this build, the one that is shipped.
 (cd build-release && ctest -L 'unit|package' -j "$jobs" --output-on-failure --quiet)
 
-echo "== unit tests under sanitizers"
+stage "unit tests under sanitizers"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON
 cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
+# They run while the fuzz targets build (neither opens a window).
+asan_log=$(mktemp)
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest -L 'unit|keyring' -j "$jobs" --output-on-failure --quiet)
+  ctest -L 'unit|keyring' -j "$((jobs / 2))" --output-on-failure --quiet) >"$asan_log" 2>&1 &
+asan_pid=$!
+asan_start=$SECONDS
 
-echo "== fuzzing the readers of outside input"
+stage "fuzzing the readers of outside input"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz
+fuzz_logs=$(mktemp -d)
+fuzz_targets=()
 for target in args envelope readers bazi_record almanac calendar_replies divination_records url tool_records person_records reports notifications account daily_hexagram hexagram biometric_records biometric_images lesson_media tool_reports feedback; do
   seeds=tests/fuzz/corpus_${target}
   [ "$target" = args ] && seeds=tests/fuzz/corpus
-  corpus=$(mktemp -d)
-  echo "-- ${target}_fuzz"
-  build-fuzz/${target}_fuzz -max_total_time="${ZUVO_FUZZ_SECONDS:-15}" -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 1
-  rm -rf "$corpus"
+  fuzz_targets+=("$target")
+  # Side by side, each for the whole time, each with a fresh corpus of its own.
+  (
+    corpus=$(mktemp -d)
+    status=0
+    build-fuzz/${target}_fuzz -max_total_time="${ZUVO_FUZZ_SECONDS:-15}" -print_final_stats=0 "$corpus" "$seeds" \
+      >"$fuzz_logs/$target.log" 2>&1 || status=$?
+    echo "$status" >"$fuzz_logs/$target.status"
+    rm -rf "$corpus"
+  ) &
 done
+wait_fuzz_failed=()
+for target in "${fuzz_targets[@]}"; do
+  while [ ! -f "$fuzz_logs/$target.status" ]; do sleep 0.2; done
+  echo "-- ${target}_fuzz"
+  if [ "$(cat "$fuzz_logs/$target.status")" = 0 ]; then
+    tail -n 1 "$fuzz_logs/$target.log"
+  else
+    cat "$fuzz_logs/$target.log"
+    wait_fuzz_failed+=("$target")
+  fi
+done
+rm -rf "$fuzz_logs"
 
-echo "== full suite"
-cd build
-ctest -j "$jobs" --output-on-failure
+stage "unit tests under sanitizers (results)"
+asan_status=0
+wait "$asan_pid" || asan_status=$?
+cat "$asan_log"
+rm -f "$asan_log"
+echo "(they ran for $((SECONDS - asan_start)) s)"
+if [ "$asan_status" -ne 0 ]; then echo "unit tests under sanitizers failed" >&2; exit 1; fi
+if [ ${#wait_fuzz_failed[@]} -gt 0 ]; then echo "fuzzing found faults: ${wait_fuzz_failed[*]}" >&2; exit 1; fi
+
+stage "full suite"
+(cd build && ctest -j "$jobs" --output-on-failure)
+stage ""
+echo "-- all stages: $((SECONDS - begun)) s"

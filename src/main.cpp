@@ -4,6 +4,7 @@
 #include "platform/config_dir.h"
 #include "desktop/gtk_shell.h"
 #include "desktop/media_player.h"
+#include "desktop/test_hooks.h"
 #include "platform/worker_pool.h"
 #include "shell/assets.h"
 #include "shell/command_env.h"
@@ -27,9 +28,12 @@ class SharedPool final : public zuvo::shell::TaskRunner {
 zuvo::shell::AppHandle application_handle() {
   using namespace zuvo;
 #ifdef ZUVO_TEST_BUILD
-  // The test build's loopback service also stands in for the documentation host.
-  shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), std::string(config::kApiOrigin),
-                          {}, {std::string(config::kTestApiHost)}, std::string(config::kApiOrigin)};
+  // The test build's loopback service also stands in for the documentation host. Test files
+  // that run at the same time each serve it on a port of their own and name it here.
+  std::string origin(config::kApiOrigin);
+  if (const char* given = g_getenv("ZUVO_TEST_API_ORIGIN"); given != nullptr && given[0] != '\0') origin = given;
+  shell::AppHandle handle{platform::app_config_dir(config::kIdentifier), origin, {}, {std::string(config::kTestApiHost)},
+                          origin};
   // Lesson videos: the documentation host mapped onto a loopback TLS server with its own CA.
   if (const char* mapping = g_getenv("ZUVO_TEST_DOCS_CONNECT_TO")) handle.connect_to.emplace_back(mapping);
   if (const char* ca = g_getenv("ZUVO_TEST_CA_FILE")) handle.ca_file = ca;
@@ -41,6 +45,7 @@ zuvo::shell::AppHandle application_handle() {
 
 int run() {
   using namespace zuvo;
+  ZUVO_STARTUP_STEP("run");
   desktop::Shell builder;                                                                  // 1
   static shell::ManagedStates states;
   static const shell::AppHandle handle = application_handle();
@@ -50,20 +55,25 @@ int run() {
   // The handler reads the session from `states` per request, after step 3 has filled them.
   builder.register_async_scheme(std::string(config::kMediaScheme),
                                 academy::lesson_media_handler(handle, states, pool));    // 2
+  ZUVO_STARTUP_STEP("media-scheme");
   shell::manage_application_states(states);                                                      // 3
+  ZUVO_STARTUP_STEP("states");
   builder.install_dialogs();                                                                     // 4
   builder.install_url_opener();                                                                  // 5
   static const shell::CommandEnv env{handle, states, builder.platform()};
   static shell::Dispatcher dispatcher(shell::application_commands(), env, pool);
   builder.set_invoke_handler(&dispatcher);                                                       // 6
+  ZUVO_STARTUP_STEP("dispatcher");
   const shell::ApplicationContext context = shell::build_context_on_thread(
       [] { return shell::build_application_context(shell::embedded_frontend_assets()); });        // 7
+  ZUVO_STARTUP_STEP("context");
   return builder.run(context);                                                                   // 8
 }
 
 }  // namespace
 
 int main() {
+  ZUVO_STARTUP_STEP("main");
   // The web process inherits the media player's environment: set it before any thread runs.
   zuvo::desktop::prepare_media_player(zuvo::config::kMediaScheme);
   return run();

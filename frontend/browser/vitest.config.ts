@@ -7,7 +7,9 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['browser/**/*.test.ts'],
-    fileParallelism: false,
+    // Each file serves the page on a port of its own to a Chromium of its own:
+    // files run side by side, a few at a time (each browser renders in software).
+    maxWorkers: Number(process.env.ZUVO_BROWSER_JOBS ?? 4),
     testTimeout: 120_000,
     hookTimeout: 300_000,
   },

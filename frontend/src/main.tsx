@@ -1,18 +1,6 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-// The frame hands every workspace's texts to the translation library first.
-import './app/texts';
-import { App } from './app/App';
-import { initI18n } from './i18n/setup';
 import './styles/app.css';
 
-// Texts must be in place before the first render: initialisation is synchronous.
-initI18n();
-
-const root = document.getElementById('root');
-if (!root) throw new Error('Tevrando Desktop root element is missing');
-createRoot(root).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+// The outline in index.html goes on screen first: the frame's script is a
+// large module, and the web view paints nothing while it is compiled and run,
+// so it is asked for only once the outline's frame has been drawn.
+requestAnimationFrame(() => setTimeout(() => void import('./start'), 0));

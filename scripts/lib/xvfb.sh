@@ -1,20 +1,30 @@
 # Starts a private Xvfb when no display is set, and exports DISPLAY.
-# Source it, then call start_xvfb; the server stops when the shell exits.
+# Source it, then call start_xvfb (or start_private_xvfb for a display of
+# this shell's own even when one is set); the server stops when the shell exits.
 start_xvfb() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] || break
-  done
-  Xvfb ":${n}" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  start_private_xvfb
+}
+
+start_private_xvfb() {
+  # Xvfb picks the first free display number itself (taking its lock file
+  # atomically) and writes it to fd 3: shells starting at once never share one.
+  local numberfile n i
+  numberfile=$(mktemp "${TMPDIR:-/tmp}/zuvo-xvfb.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
   ZUVO_XVFB_PID=$!
   trap 'kill "${ZUVO_XVFB_PID}" 2>/dev/null || true' EXIT
-  export DISPLAY=":${n}"
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${n}" ] && return 0
+  for i in $(seq 1 200); do
+    n=$(tr -dc 0-9 <"$numberfile")
+    if [ -n "$n" ] && [ -e "/tmp/.X11-unix/X${n}" ]; then
+      rm -f "$numberfile"
+      export DISPLAY=":${n}"
+      return 0
+    fi
+    kill -0 "$ZUVO_XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  echo "could not start Xvfb on :${n}" >&2
+  rm -f "$numberfile"
+  echo "could not start Xvfb" >&2
   return 1
 }

@@ -1,6 +1,7 @@
 #include "desktop/gtk_shell.h"
 
 #include "desktop/media_player.h"
+#include "desktop/test_hooks.h"
 
 #include "platform/base64.h"
 #include "platform/config_dir.h"
@@ -20,7 +21,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -72,8 +76,74 @@ bool opens_in_browser(std::string_view uri) {
   return false;
 }
 
+// The page and the style sheet it names (which holds back the first paint),
+// read out of the asset table (brotli) while the web process starts, each
+// answered once from here.
+class PrefetchedPage {
+ public:
+  using Answer = std::optional<shell::FrontendResponse>;
+
+  // Reads the page, then what it names, each on a thread of its own; returns at once.
+  static void start(const std::shared_ptr<PrefetchedPage>& self, const shell::FrontendAssetTable& table,
+                    const std::string& origin, const std::string& page) {
+    std::promise<std::vector<std::string>> named;
+    std::shared_future<std::vector<std::string>> names = named.get_future().share();
+    self->put(page, std::async(std::launch::async, [&table, page, named = std::move(named)]() mutable {
+      Answer answer = shell::serve_frontend_request(table, page);
+      named.set_value(answer ? linked_paths(answer->body) : std::vector<std::string>{});
+      return answer;
+    }));
+    // The page outlives this task: its destructor waits for the task's future.
+    PrefetchedPage* into = self.get();
+    self->linked_ = std::async(std::launch::async, [into, &table, origin, names] {
+      for (const std::string& path : names.get()) {
+        const std::string uri = origin + path;
+        into->put(uri, std::async(std::launch::async, [&table, uri] { return shell::serve_frontend_request(table, uri); }));
+      }
+    });
+  }
+
+  // The answer read ahead for `uri`, once; nothing when none was.
+  std::optional<std::future<Answer>> take(const std::string& uri) {
+    std::lock_guard lock(mutex_);
+    auto it = answers_.find(uri);
+    if (it == answers_.end()) return std::nullopt;
+    std::future<Answer> answer = std::move(it->second);
+    answers_.erase(it);
+    return answer;
+  }
+
+ private:
+  void put(const std::string& uri, std::future<Answer> answer) {
+    std::lock_guard lock(mutex_);
+    answers_.emplace(uri, std::move(answer));
+  }
+
+  // The page's own style sheets: href="/…" ending in .css.
+  static std::vector<std::string> linked_paths(const std::vector<std::uint8_t>& body) {
+    const std::string_view html(reinterpret_cast<const char*>(body.data()), body.size());
+    std::vector<std::string> paths;
+    for (std::string_view attribute : {"href=\"/"}) {
+      for (std::size_t at = html.find(attribute); at != std::string_view::npos; at = html.find(attribute, at + 1)) {
+        const std::size_t begin = at + attribute.size() - 1;
+        const std::size_t end = html.find('"', begin);
+        if (end == std::string_view::npos) break;
+        const std::string_view path = html.substr(begin, end - begin);
+        if (path.starts_with("//") || path.find_first_of("?#") != std::string_view::npos) continue;
+        if (path.ends_with(".css")) paths.emplace_back(path);
+      }
+    }
+    return paths;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::future<Answer>> answers_;
+  std::future<void> linked_;
+};
+
 struct App {
   const shell::ApplicationContext* context = nullptr;
+  std::shared_ptr<PrefetchedPage> prefetched;
   shell::Dispatcher* dispatcher = nullptr;
   const std::map<std::string, shell::AsyncSchemeHandler>* schemes = nullptr;
   std::string origin;
@@ -124,11 +194,16 @@ void on_app_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* app = static_cast<App*>(data);
   const shell::FrontendAssetTable* table = app->context->assets;
   std::string uri = webkit_uri_scheme_request_get_uri(request);
+  ZUVO_STARTUP_STEP(("asked " + uri).c_str());
   g_object_ref(request);
   // Decompressing the larger scripts takes a while: keep it off the main thread.
-  platform::shared_worker_pool().spawn([request, table, uri = std::move(uri)] {
-    auto served = std::make_shared<std::optional<shell::FrontendResponse>>(shell::serve_frontend_request(*table, uri));
-    platform::post_to_main([request, served] {
+  platform::shared_worker_pool().spawn([request, table, prefetched = app->prefetched, uri = std::move(uri)] {
+    auto ahead = prefetched->take(uri);
+    auto served = std::make_shared<std::optional<shell::FrontendResponse>>(
+        ahead ? ahead->get() : shell::serve_frontend_request(*table, uri));
+    ZUVO_STARTUP_STEP(("read " + uri).c_str());
+    platform::post_to_main([request, served, uri] {
+      ZUVO_STARTUP_STEP(("answered " + uri).c_str());
       if (*served) {
         shell::SchemeResponse answer;
         answer.content_type = (*served)->content_type;
@@ -400,8 +475,10 @@ WebKitWebContext* make_web_context(App& app) {
 }
 
 void create_main_window(GtkApplication* gtk_app, App& app) {
+  ZUVO_STARTUP_STEP("activate");
   const auto& settings = app.context->configuration.main_window;
   WebKitWebContext* web_context = make_web_context(app);
+  ZUVO_STARTUP_STEP("web-context");
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeChannel, nullptr);
@@ -417,6 +494,7 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
                                           content, nullptr));
   g_object_unref(content);
   g_object_unref(web_context);
+  ZUVO_STARTUP_STEP("web-view");
 
   WebKitSettings* web_settings = webkit_web_view_get_settings(app.view);
   webkit_settings_set_javascript_can_open_windows_automatically(web_settings, FALSE);
@@ -430,6 +508,10 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
 #ifdef ZUVO_TEST_BUILD
   g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
 #endif
+  // The web process starts on the first load: ask for the page before the
+  // window is built, so that the two overlap.
+  webkit_web_view_load_uri(app.view, page_address(*app.context).c_str());
+  ZUVO_STARTUP_STEP("load");
 
   app.window = gtk_application_window_new(gtk_app);
   g_signal_connect(app.window, "destroy",
@@ -456,9 +538,10 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
   }
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(app.view));
-  webkit_web_view_load_uri(app.view, page_address(*app.context).c_str());
+  ZUVO_STARTUP_STEP("window");
   gtk_widget_show_all(app.window);
   gtk_widget_grab_focus(GTK_WIDGET(app.view));
+  ZUVO_STARTUP_STEP("shown");
 }
 
 void on_activate(GtkApplication* gtk_app, gpointer data) {
@@ -495,6 +578,10 @@ int Shell::run(const shell::ApplicationContext& context) {
   // The window's class (X11) and app id (Wayland) are the identifier, which
   // names the desktop entry, so the dock groups the window with its launcher.
   // GDK gives itself a capitalised class while it starts: ours is set after.
+  auto prefetched = std::make_shared<PrefetchedPage>();
+#ifndef ZUVO_DEV_SERVER
+  PrefetchedPage::start(prefetched, *context.assets, page_origin(), page_address(context));
+#endif
   g_set_prgname(context.configuration.identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
@@ -502,6 +589,7 @@ int Shell::run(const shell::ApplicationContext& context) {
                                 (display ? std::string(" ") + display : std::string()));
   }
   gdk_set_program_class(context.configuration.identifier.c_str());
+  ZUVO_STARTUP_STEP("gtk-init");
   if (dispatcher_ == nullptr) shell::exit_startup_failure("error while running Tevrando Desktop: no command handler");
 
   App app;
@@ -509,6 +597,7 @@ int Shell::run(const shell::ApplicationContext& context) {
   app.dispatcher = dispatcher_;
   app.schemes = &schemes_;
   app.origin = page_origin();
+  app.prefetched = prefetched;
 
   g_set_application_name(context.configuration.product_name.c_str());
   GtkApplication* gtk_app = gtk_application_new(context.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
@@ -520,6 +609,7 @@ int Shell::run(const shell::ApplicationContext& context) {
   if (auto media = schemes_.find(std::string(config::kMediaScheme)); media != schemes_.end()) {
     serve_media_player(media->second);
   }
+  ZUVO_STARTUP_STEP("application");
   const int status = g_application_run(G_APPLICATION(gtk_app), 0, nullptr);
   close_media_player();
   for (const guint source : quit_signals) g_source_remove(source);

@@ -7,6 +7,11 @@
 
 namespace zuvo::desktop::test_hooks {
 
+void startup_step(const char* name) {
+  static const bool wanted = g_getenv("ZUVO_TEST_TIMELINE") != nullptr;
+  if (wanted) g_printerr("startup-step %s %.3f\n", name, static_cast<double>(g_get_real_time()) / 1000.0);
+}
+
 bool print_to_file(WebKitPrintOperation* operation) {
   const char* folder = g_getenv("ZUVO_TEST_PRINT_TO");
   if (folder == nullptr || *folder == '\0') return false;

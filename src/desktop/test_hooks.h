@@ -13,6 +13,13 @@ namespace zuvo::desktop::test_hooks {
 // answers true; otherwise answers false.
 bool print_to_file(WebKitPrintOperation* operation);
 
+// With ZUVO_TEST_TIMELINE set, writes "startup-step NAME EPOCH-MS" to standard
+// error: the benchmark lays the host's start-up steps beside the page's timings.
+void startup_step(const char* name);
+
 }  // namespace zuvo::desktop::test_hooks
 
+#define ZUVO_STARTUP_STEP(name) ::zuvo::desktop::test_hooks::startup_step(name)
+#else
+#define ZUVO_STARTUP_STEP(name) ((void)0)
 #endif

@@ -1,0 +1,17 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+// The frame hands every workspace's texts to the translation library first.
+import './app/texts';
+import { App } from './app/App';
+import { initI18n } from './i18n/setup';
+
+// Texts must be in place before the first render: initialisation is synchronous.
+initI18n();
+
+const root = document.getElementById('root');
+if (!root) throw new Error('Tevrando Desktop root element is missing');
+createRoot(root).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
