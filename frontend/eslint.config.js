@@ -63,6 +63,19 @@ export const floorsPlugin = {
   },
 };
 
+// Every Intl formatter holds a large native object that the web view's script
+// collector does not count: views take shared ones from src/shared/intlFormats.
+export const freshFormatters = [
+  {
+    selector: "NewExpression[callee.object.name='Intl']",
+    message: 'Take the formatter from src/shared/intlFormats instead of making one here.',
+  },
+  {
+    selector: "CallExpression[callee.property.name=/^toLocale(Date|Time)?String$/]",
+    message: 'This makes a formatter per call: format with one from src/shared/intlFormats.',
+  },
+];
+
 export default tseslint.config(
   { ignores: ['dist/**', 'node_modules/**', 'src/**/*.generated.ts'] },
   js.configs.recommended,
@@ -76,5 +89,10 @@ export default tseslint.config(
       'no-restricted-syntax': ['error', ...rawHtmlSinks],
       'floors/import-direction': 'error',
     },
+  },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: ['src/**/*.test.{ts,tsx}', 'src/shared/intlFormats.ts'],
+    rules: { 'no-restricted-syntax': ['error', ...rawHtmlSinks, ...freshFormatters] },
   },
 );

@@ -50,3 +50,23 @@ describe('imports that run upward are refused by the lint rules', () => {
     expect(await problems(filePath, code)).toEqual([]);
   });
 });
+
+// Each Intl formatter is a large native object: the views share the ones of src/shared/intlFormats.
+describe('fresh formatters are refused outside the shared ones', () => {
+  const eslint = new ESLint({ cwd: process.cwd() });
+
+  it.each([
+    ['a date format', 'export const f = (d: Date) => new Intl.DateTimeFormat("en").format(d);\n'],
+    ['a number format', 'export const f = (n: number) => new Intl.NumberFormat("en").format(n);\n'],
+    ['a date written with toLocaleDateString', 'export const f = (d: Date) => d.toLocaleDateString("en");\n'],
+    ['a number written with toLocaleString', 'export const f = (n: number) => n.toLocaleString("en");\n'],
+  ])('%s', async (_name, code) => {
+    const [result] = await eslint.lintText(code, { filePath: 'src/divination/sample.tsx' });
+    expect(result?.messages.map((m) => m.ruleId)).toContain('no-restricted-syntax');
+  });
+
+  it('lets the shared module make them', async () => {
+    const [result] = await eslint.lintText('export const f = () => new Intl.DateTimeFormat("en");\n', { filePath: 'src/shared/intlFormats.ts' });
+    expect(result?.errorCount).toBe(0);
+  });
+});

@@ -36,6 +36,8 @@ namespace zuvo::desktop {
 namespace {
 
 constexpr const char* kBridgeChannel = "zuvoHost";
+// The web process's memory limit (MB): it releases memory above 33 % of it, harder above 50 %.
+constexpr guint kWebProcessMemoryLimitMb = 640;
 constexpr std::size_t kMaxBridgeMessageBytes = 64u * 1024 * 1024;
 
 // The origin whose pages may use the bridge.
@@ -456,7 +458,17 @@ WebKitWebContext* make_web_context(App& app) {
   const std::string cache_dir = platform::app_cache_dir(config::kIdentifier).string();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
-  WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data);
+  // The web process releases memory (caches, a full collection, the allocators'
+  // free pages) only above a share of its memory limit. The default limit is the
+  // machine's RAM up to 3 GB, so the first release came near 1 GB and the page grew
+  // round after round while the user moved between views; a limit sized for one
+  // app page makes it give memory back long before that. Never killed.
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
+  webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
+  auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                       "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
 
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);

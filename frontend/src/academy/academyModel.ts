@@ -1,6 +1,7 @@
 // The academy's pure rules: what a list keeps of a first page and of a
 // further one, the applied search keyword, the media note in reading texts
 // and an article's date. Free of React so the views and tests share them.
+import { dateTimeFormat } from '../shared/intlFormats';
 
 /** Reading texts are cut to this many UTF-16 code units, as the renderer is. */
 export const READING_TEXT_LIMIT = 200_000;
@@ -73,5 +74,5 @@ export function articleDate(publishedAt: string | null, language: string): strin
   if (publishedAt === null) return null;
   const time = Date.parse(publishedAt);
   if (Number.isNaN(time)) return null;
-  return new Intl.DateTimeFormat(language, { year: 'numeric', month: 'short', day: 'numeric' }).format(new Date(time));
+  return dateTimeFormat(language, { year: 'numeric', month: 'short', day: 'numeric' }).format(new Date(time));
 }

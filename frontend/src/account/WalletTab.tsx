@@ -1,12 +1,13 @@
 // The wallet tab: the balance and the points history, 20 records a page, with
 // the all / earn / spend filter. A filter or language change reloads page one
 // and drops whatever answer the superseded load still brings.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { listAccountPoints } from '../host/commands';
 import { Icon } from '../shared/Icon';
 import { balanceOf, formatAmount, mergePoints, readPointsPage, type PointsRecord } from './accountModel';
 import { hostAnswer, type AccountTabProps } from './accountShared';
+import { collator as sharedCollator } from '../shared/intlFormats';
 
 export type PointsFilter = 'all' | 'earn' | 'spend';
 const FILTERS: readonly PointsFilter[] = ['all', 'earn', 'spend'];
@@ -24,7 +25,7 @@ export function WalletTab(props: AccountTabProps) {
   const [error, setError] = useState('');
   const seq = useRef(0);
   const running = useRef<number | null>(null);
-  const collator = useMemo(() => new Intl.Collator(language), [language]);
+  const collator = sharedCollator(language);
 
   const load = useCallback(
     async (append: boolean, after: number | null) => {

@@ -3,6 +3,7 @@
 // points merge and the display values. Nothing here touches React.
 import { instantToZonedWallClock, isValidTimeZone, zonedWallClockToInstant } from '../bazi/engine/time';
 import { matchesErrorCode } from '../host/invoke';
+import { dateTimeFormat, numberFormat } from '../shared/intlFormats';
 
 // ---- replies -------------------------------------------------------------
 
@@ -375,7 +376,7 @@ export function dateText(value: string | null, language: string): string | null 
   if (!value) return null;
   const ms = Date.parse(value);
   if (!Number.isFinite(ms)) return value;
-  return new Intl.DateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(ms);
+  return dateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(ms);
 }
 
 export function todayKey(now = new Date()): string {
@@ -383,4 +384,4 @@ export function todayKey(now = new Date()): string {
   return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
 }
 
-export const formatAmount = (value: number, language: string) => new Intl.NumberFormat(language).format(value);
+export const formatAmount = (value: number, language: string) => numberFormat(language).format(value);

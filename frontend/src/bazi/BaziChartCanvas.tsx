@@ -56,6 +56,7 @@ import {
 } from './engine';
 import { FortunePanel, type FortunePanelState } from './FortunePanel';
 import { ExplorePanel, TaiJiPanel, type ExploreDay, type ExploreHour } from './ModePanels';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 export const BAZI_PRINT_VIEW = 'bazi-chart';
 
@@ -130,7 +131,7 @@ export function BaziChartCanvas(props: BaziChartCanvasProps) {
   );
   const exploreDays = useMemo<ExploreDay[]>(() => {
     if (!exploring) return [];
-    const format = new Intl.DateTimeFormat(language, { month: 'numeric', day: 'numeric', timeZone: 'UTC' });
+    const format = dateTimeFormat(language, { month: 'numeric', day: 'numeric', timeZone: 'UTC' });
     return EXPLORE_DAY_OFFSETS.map((offset) => {
       const dateKey = shiftDateKey(baseDate, offset);
       return {

@@ -2,6 +2,7 @@
 // the sidebar's filters, merging pages and the card's update time.
 import type { AccountBirthProfile, ChartRecord, DesktopBaziRecord } from './engine';
 import { mergeById } from '../shared/mergeById';
+import { dateTimeFormat, relativeTimeFormat } from '../shared/intlFormats';
 
 export type LibrarySource = 'empty' | 'loading' | 'server';
 export type RecordView = 'all' | 'recent' | 'pending';
@@ -258,8 +259,8 @@ export function formatRecordUpdated(updatedAt: string, language: string, now: nu
   const time = Date.parse(updatedAt);
   if (!Number.isFinite(time)) return updatedAt;
   const minutes = Math.round((time - now) / 60_000);
-  if (Math.abs(minutes) < 60) return new Intl.RelativeTimeFormat(language, { numeric: 'auto' }).format(minutes, 'minute');
+  if (Math.abs(minutes) < 60) return relativeTimeFormat(language, { numeric: 'auto' }).format(minutes, 'minute');
   const days = calendarDayDifference(new Date(time), new Date(now));
-  if (Math.abs(days) <= 1) return new Intl.RelativeTimeFormat(language, { numeric: 'auto' }).format(days, 'day');
-  return new Intl.DateTimeFormat(language, { day: 'numeric', month: 'short' }).format(new Date(time));
+  if (Math.abs(days) <= 1) return relativeTimeFormat(language, { numeric: 'auto' }).format(days, 'day');
+  return dateTimeFormat(language, { day: 'numeric', month: 'short' }).format(new Date(time));
 }

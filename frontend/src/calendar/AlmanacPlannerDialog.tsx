@@ -23,6 +23,7 @@ import {
   type FoundDate,
 } from './planner';
 import { useDialogFocus } from '../shared/useDialogFocus';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 export interface AlmanacPlannerDialogProps {
   initialActivityKey?: string;
@@ -94,9 +95,9 @@ export function AlmanacPlannerDialog({
 
   const formats = useMemo(
     () => ({
-      dayMonth: new Intl.DateTimeFormat(language, { day: 'numeric', month: 'short' }),
-      weekdayYear: new Intl.DateTimeFormat(language, { weekday: 'short', year: 'numeric' }),
-      medium: new Intl.DateTimeFormat(language, { dateStyle: 'medium' }),
+      dayMonth: dateTimeFormat(language, { day: 'numeric', month: 'short' }),
+      weekdayYear: dateTimeFormat(language, { weekday: 'short', year: 'numeric' }),
+      medium: dateTimeFormat(language, { dateStyle: 'medium' }),
     }),
     [language],
   );

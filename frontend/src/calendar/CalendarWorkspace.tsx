@@ -25,6 +25,7 @@ import { CalendarNoteDialog } from './CalendarNoteDialog';
 import { dateKey, dayRange, monthStart, noonDate, shiftMonth, tryParseDateKey } from './dateKeys';
 import { defaultEventDate, eventDay, noteErrorText, noteTimeOfDay, readNotes, type CalendarNote, type CalendarNoteMutationInput } from './notes';
 import type { AlmanacType } from './planner';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 const AlmanacPlannerDialog = lazy(() => import('./AlmanacPlannerDialog'));
 
@@ -162,10 +163,10 @@ export function CalendarWorkspace({ hasSession, onNotify, onRequireAuth, onSessi
 
   const formats = useMemo(
     () => ({
-      weekday: new Intl.DateTimeFormat(language, { weekday: 'short' }),
-      month: new Intl.DateTimeFormat(language, { month: 'long', year: 'numeric' }),
-      dayTitle: new Intl.DateTimeFormat(language, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' }),
-      long: new Intl.DateTimeFormat(language, { dateStyle: 'long' }),
+      weekday: dateTimeFormat(language, { weekday: 'short' }),
+      month: dateTimeFormat(language, { month: 'long', year: 'numeric' }),
+      dayTitle: dateTimeFormat(language, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' }),
+      long: dateTimeFormat(language, { dateStyle: 'long' }),
     }),
     [language],
   );

@@ -1,6 +1,7 @@
 // The region picker's logic: the China region tree and its traditional
 // names, label parsing, the province–city–district cascade and search, and
 // the international country and city lists. Free of React.
+import { collator } from '../shared/intlFormats';
 
 export interface RegionCenter {
   longitude: number;
@@ -216,10 +217,9 @@ export function regionCityKey(city: Pick<RegionCity, 'geonameid' | 'countryCode'
   return `geo:${[city.countryCode, city.name, city.latitude, city.longitude].join(':')}`;
 }
 
-const englishCollator = new Intl.Collator('en');
-
 export function sortByName<T extends { name: string }>(items: readonly T[]): T[] {
-  return [...items].sort((a, b) => englishCollator.compare(a.name, b.name));
+  const english = collator('en');
+  return [...items].sort((a, b) => english.compare(a.name, b.name));
 }
 
 /** The host's country list, keeping well-formed entries. */

@@ -1,5 +1,6 @@
 // How the daily draw's time is written on the result bar.
 import lunarJavascript from 'lunar-javascript';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 /** The time as written in the sexagenary calendar ("甲辰年 丙寅月 …时"), in local time. */
 export function sexagenaryText(date: Date, language: string): string | null {
@@ -22,9 +23,9 @@ export function drawDate(startTime: string): Date | null {
 }
 
 export function formatDrawTime(date: Date, language: string): string {
-  return new Intl.DateTimeFormat(language, { dateStyle: 'full', timeStyle: 'short' }).format(date);
+  return dateTimeFormat(language, { dateStyle: 'full', timeStyle: 'short' }).format(date);
 }
 
 export function formatFullDate(date: Date, language: string): string {
-  return new Intl.DateTimeFormat(language, { dateStyle: 'full' }).format(date);
+  return dateTimeFormat(language, { dateStyle: 'full' }).format(date);
 }

@@ -12,6 +12,7 @@ import { usePrintShortcut } from '../shared/usePrintShortcut';
 import { CATEGORY_KEYS } from './castingTexts';
 import { LiuyaoReportDocument } from '../reports/LiuyaoReportDocument';
 import { debitEntitlements, readEntitlements, reportBalance, reportPrice, type Entitlements, type ReportTool } from './reportPrice';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 const ReportCreditConfirmDialog = lazy(() => import('../reports/ReportCreditConfirmDialog'));
 const ReportChatPanel = lazy(() => import('../reports/ReportChatPanel').then((module) => ({ default: module.ReportChatPanel })));
@@ -51,7 +52,7 @@ export function errorText(t: Translate, failure: unknown, fallback: string, onSe
 export function formatCastTime(text: string, language: string): string {
   const at = new Date(text);
   if (!text || Number.isNaN(at.getTime())) return text;
-  return new Intl.DateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(at);
+  return dateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(at);
 }
 
 // --- records and the archive ---------------------------------------------

@@ -3,6 +3,7 @@
 // reply or a deletion.
 import { matchesErrorCode } from '../host/invoke';
 import type { DesktopFeedback, DesktopFeedbackMessage, FeedbackType } from '../host/types';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 export const TICKET_PAGE_SIZE = 20;
 export const MAX_ATTACHMENTS = 5;
@@ -73,7 +74,7 @@ export function formatFeedbackTime(value: string, language: string): string {
   const time = Date.parse(value);
   if (Number.isNaN(time)) return value;
   try {
-    return new Intl.DateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(time);
+    return dateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(time);
   } catch {
     return value;
   }

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { SafeRichText } from '../shared/SafeRichText';
 import { CHART_HEIGHT, candleChartGeometry, candleColours, parseKlineReport, type Candle, type DecadeCandle, type YearCandle } from './klineReport';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 export interface ChartCandle extends Candle {
   label: string;
@@ -99,7 +100,7 @@ function formatGenerated(text: string, language: string): string | null {
   const ms = Date.parse(text);
   if (Number.isNaN(ms)) return null;
   try {
-    return new Intl.DateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(ms));
+    return dateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(ms));
   } catch {
     return null;
   }

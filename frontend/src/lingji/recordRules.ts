@@ -3,6 +3,7 @@
 // and the polling delays.
 import { matchesErrorCode } from '../host/invoke';
 import { mergeById } from '../shared/mergeById';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 export const HOST_REQUIRED = 'DESKTOP_HOST_REQUIRED';
 export const HISTORY_PAGE_SIZE = 30;
@@ -109,7 +110,7 @@ export function formatToolTime(text: string | null | undefined, locale: string):
   if (!text) return '';
   const at = new Date(text);
   if (Number.isNaN(at.getTime())) return text.slice(0, 16).replace('T', ' ');
-  return new Intl.DateTimeFormat(locale, { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit' }).format(at);
+  return dateTimeFormat(locale, { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit' }).format(at);
 }
 
 /** The current time as YYYY-MM-DDTHH:MM:SS.mmmZ. */

@@ -4,6 +4,7 @@
 import { matchesErrorCode } from '../host/invoke';
 import type { DesktopNotification, DesktopNotificationUnreadCounts, NotificationCategory } from '../host/types';
 import type { IconName } from '../shared/Icon';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 export const MESSAGE_PAGE_SIZE = 24;
 
@@ -174,7 +175,7 @@ export function formatMessageTime(value: string | null, language: string): strin
   const time = Date.parse(value);
   if (Number.isNaN(time)) return value;
   try {
-    return new Intl.DateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(time);
+    return dateTimeFormat(language, { dateStyle: 'medium', timeStyle: 'short' }).format(time);
   } catch {
     return value;
   }

@@ -21,6 +21,7 @@ import {
   reportChatResetWait,
   type ReportChatBatchSize,
 } from './reportChat';
+import { numberFormat, relativeTimeFormat } from '../shared/intlFormats';
 
 export interface ReportChatPanelProps {
   refId: number;
@@ -124,11 +125,11 @@ function ReportChat({ refId, refType, title, onSessionExpired, variant = 'report
     );
 
   const format = useCallback(
-    (value: number) => new Intl.NumberFormat(locale, { maximumFractionDigits: 2 }).format(value),
+    (value: number) => numberFormat(locale, { maximumFractionDigits: 2 }).format(value),
     [locale],
   );
   const resetWait = variant === 'ziwei' && quota ? reportChatResetWait(quota.resetAt, now) : null;
-  const resetText = resetWait ? new Intl.RelativeTimeFormat(locale, { numeric: 'always' }).format(resetWait.value, resetWait.unit) : '';
+  const resetText = resetWait ? relativeTimeFormat(locale, { numeric: 'always' }).format(resetWait.value, resetWait.unit) : '';
 
   async function open() {
     if (busyRef.current) return;

@@ -3,6 +3,7 @@
 // texts and the created date.
 import { matchesErrorCode } from '../host/invoke';
 import type { BaziGenerateReportSummary, DesktopBaziReportSummary, DesktopZiweiReportProgress } from '../host/types';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 /** How often the reports being written are asked about. */
 export const REPORT_POLL_MS = 5000;
@@ -102,8 +103,8 @@ export function reportCreatedLabel(createdAt: string | null | undefined, languag
   const date = new Date(createdAt);
   if (!Number.isFinite(date.getTime())) return '';
   try {
-    return new Intl.DateTimeFormat(language, DATE_OPTIONS).format(date);
+    return dateTimeFormat(language, DATE_OPTIONS).format(date);
   } catch {
-    return new Intl.DateTimeFormat('en', DATE_OPTIONS).format(date);
+    return dateTimeFormat('en', DATE_OPTIONS).format(date);
   }
 }

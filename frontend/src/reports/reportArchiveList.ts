@@ -11,6 +11,7 @@ import {
   type ArchiveReportItem,
   type ArchiveReportKind,
 } from './reportArchiveKinds';
+import { dateTimeFormat } from '../shared/intlFormats';
 
 /** Paging figures of one kind. */
 export interface ArchiveKindMeta {
@@ -49,7 +50,7 @@ export function archiveTime(value: string | null): number {
 export function formatArchiveDate(value: string | null, locale: string): string | null {
   const time = archiveTime(value);
   if (time === 0) return null;
-  return new Intl.DateTimeFormat(locale, { year: 'numeric', month: 'short', day: '2-digit', hour: '2-digit', minute: '2-digit' }).format(time);
+  return dateTimeFormat(locale, { year: 'numeric', month: 'short', day: '2-digit', hour: '2-digit', minute: '2-digit' }).format(time);
 }
 
 /** Newest first; equal times by id, highest first; no time last. */

@@ -111,6 +111,8 @@ function zoneFormatter(zone: string): Intl.DateTimeFormat | null {
   const cached = formatters.get(zone);
   if (cached) return cached;
   try {
+    // Kept per zone in this module's own table, made once each.
+    // eslint-disable-next-line no-restricted-syntax
     const formatter = new Intl.DateTimeFormat('en-US', {
       timeZone: zone,
       calendar: 'gregory',
