@@ -1,5 +1,8 @@
-// Baseline for the start-up benchmark: a bare WebKitGTK window loading a
+// Baseline for the shell's benchmark: a bare WebKitGTK window loading a
 // trivial page, measured with the same page script as the app's test build.
+// Its "echo" message handler answers each message with its own text, the
+// least a script bridge can do; ZUVO_TEST_KEEP_OPEN keeps the window open
+// after the script, for the idle memory figure.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -24,7 +27,16 @@ void on_done(GObject* source, GAsyncResult* result, gpointer) {
   if (const char* path = g_getenv("ZUVO_TEST_RESULT")) std::ofstream(path) << (json ? json : "null") << "\n";
   g_free(json);
   if (value) g_object_unref(value);
-  gtk_window_close(GTK_WINDOW(window));
+  if (g_getenv("ZUVO_TEST_KEEP_OPEN") == nullptr) gtk_window_close(GTK_WINDOW(window));
+}
+
+gboolean on_echo(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer) {
+  char* text = jsc_value_to_string(message);
+  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(message), text);
+  webkit_script_message_reply_return_value(reply, answer);
+  g_object_unref(answer);
+  g_free(text);
+  return TRUE;
 }
 
 void on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
@@ -47,7 +59,11 @@ int main(int argc, char** argv) {
   step("gtk-init");
   window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
-  GtkWidget* view = webkit_web_view_new();
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+  g_object_unref(content);
   step("web-view");
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);

@@ -50,6 +50,13 @@ const roundTrip = `
   perCall.sort((a, b) => a - b);
   return { median: perCall[50], p95: perCall[95] };`;
 
+// The same loop against the bare window's echo handler: the message and its
+// answer are JSON texts as the app's bridge sends them.
+const echoTrip = roundTrip.replace(
+  "await window.__ZUVO_HOST__.invoke('runtime_info', {})",
+  "JSON.parse(await window.webkit.messageHandlers.echo.postMessage(JSON.stringify({ cmd: 'runtime_info', args: {} })))",
+);
+
 async function runScript(binary, script, extraEnv = {}) {
   const home = privateHome();
   try {
@@ -100,8 +107,8 @@ function childrenOf(pid) {
     .map(Number);
 }
 
-async function idleMemory() {
-  const r = await runScript(app, 'await new Promise((r) => setTimeout(r, 100)); return true;', { ZUVO_TEST_KEEP_OPEN: '1' });
+async function idleMemory(binary) {
+  const r = await runScript(binary, 'await new Promise((r) => setTimeout(r, 100)); return true;', { ZUVO_TEST_KEEP_OPEN: '1' });
   while (!existsSync(r.resultPath)) await new Promise((res) => setTimeout(res, 50));
   await new Promise((res) => setTimeout(res, 3000));
   const host = rssKiB(r.child.pid);
@@ -129,11 +136,18 @@ for (let i = 0; i < runs; i++) {
   warmBare.push(await startupMs(bare, warmEnv));
 }
 rmSync(shaderCache, { recursive: true, force: true });
-const rt = await runScript(app, roundTrip);
-await rt.done;
-const trip = JSON.parse(readFileSync(rt.resultPath, 'utf8'));
-rt.home.cleanup();
-const memory = await idleMemory();
+async function trip(binary, script) {
+  const r = await runScript(binary, script);
+  const { stderr } = await r.done;
+  if (!existsSync(r.resultPath)) throw new Error(`${binary} gave no round trip: ${stderr}`);
+  const answer = JSON.parse(readFileSync(r.resultPath, 'utf8'));
+  r.home.cleanup();
+  return answer;
+}
+const appTrip = await trip(app, roundTrip);
+const bareTrip = await trip(bare, echoTrip);
+const memory = await idleMemory(app);
+const bareMemory = await idleMemory(bare);
 
 // Where the app's start-up goes: the host's steps (stderr of the test build) and
 // the page's own performance entries, in ms from the process start, median of
@@ -206,5 +220,12 @@ console.log(`start-up to first paint, warm shader cache (median of ${runs}): app
 console.log(
   `app frame drawn by the script (median): cold ${median(appTimes.map((x) => x.frame)).toFixed(0)} ms, warm ${median(warmApp.map((x) => x.frame)).toFixed(0)} ms`,
 );
-console.log(`synchronous command round trip from the page (1000 calls, batches of 10): median ${trip.median.toFixed(3)} ms, p95 ${trip.p95.toFixed(3)} ms`);
-console.log(`resident memory once idle: host process ${(memory.host / 1024).toFixed(1)} MiB (web and network helpers ${(memory.helpers / 1024).toFixed(1)} MiB)`);
+console.log(
+  `synchronous command round trip from the page (1000 calls, batches of 10): median ${appTrip.median.toFixed(3)} ms, p95 ${appTrip.p95.toFixed(3)} ms; ` +
+    `bare message echo median ${bareTrip.median.toFixed(3)} ms, p95 ${bareTrip.p95.toFixed(3)} ms; ratio ${(appTrip.median / bareTrip.median).toFixed(2)}`,
+);
+const mib = (kib) => (kib / 1024).toFixed(1);
+console.log(
+  `resident memory once idle: host process ${mib(memory.host)} MiB (web and network helpers ${mib(memory.helpers)} MiB); ` +
+    `bare window ${mib(bareMemory.host)} MiB (helpers ${mib(bareMemory.helpers)} MiB); host ratio ${(memory.host / bareMemory.host).toFixed(2)}`,
+);

@@ -33,7 +33,10 @@ function(zuvo_add_asset_table name dist_dir stamp)
   # .incbin is invisible to the assembler's dependency scan.
   set_source_files_properties("${blob_source}" PROPERTIES OBJECT_DEPENDS "${blob}")
 
+  # Only the header of the table's types: linking zuvo_core here would hold
+  # the frontend's build back until the whole core is compiled. Programs link
+  # the table before zuvo_core.
   add_library(${name} STATIC "${table_source}" "${blob_source}")
   target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${ZUVO_WARNINGS}>")
-  target_link_libraries(${name} PUBLIC zuvo_core)
+  target_include_directories(${name} PRIVATE "${ZUVO_ASSETS_SOURCE_DIR}/src")
 endfunction()

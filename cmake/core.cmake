@@ -9,13 +9,21 @@ list(FILTER ZUVO_CORE_SOURCES EXCLUDE REGEX "/src/desktop/|/src/main\\.cpp$")
 
 set(ZUVO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(ZUVO_REGISTRY_CPP ${ZUVO_GENERATED_DIR}/command_registry.cpp)
+# Each entry instantiates its own argument reader: the table is compiled in
+# shards, side by side, rather than as one long source.
+set(ZUVO_REGISTRY_SHARDS 16)
+set(ZUVO_REGISTRY_SOURCES ${ZUVO_REGISTRY_CPP})
+math(EXPR last_shard "${ZUVO_REGISTRY_SHARDS} - 1")
+foreach(shard RANGE ${last_shard})
+  list(APPEND ZUVO_REGISTRY_SOURCES ${ZUVO_GENERATED_DIR}/command_registry_${shard}.cpp)
+endforeach()
 add_custom_command(
-  OUTPUT ${ZUVO_REGISTRY_CPP}
-  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/gen-commands.mjs --cpp ${ZUVO_REGISTRY_CPP}
+  OUTPUT ${ZUVO_REGISTRY_SOURCES}
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/gen-commands.mjs --cpp ${ZUVO_REGISTRY_CPP} --shards ${ZUVO_REGISTRY_SHARDS}
   DEPENDS ${CMAKE_SOURCE_DIR}/src/shell/commands.json ${CMAKE_SOURCE_DIR}/tools/gen-commands.mjs
   COMMENT "Generating the command registry")
 
-add_library(zuvo_core STATIC ${ZUVO_CORE_SOURCES} ${ZUVO_REGISTRY_CPP})
+add_library(zuvo_core STATIC ${ZUVO_CORE_SOURCES} ${ZUVO_REGISTRY_SOURCES})
 target_include_directories(zuvo_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(zuvo_core PRIVATE ${ZUVO_WARNINGS})
 target_compile_definitions(zuvo_core PUBLIC ASIO_STANDALONE ASIO_NO_DEPRECATED)

@@ -4,15 +4,19 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "The fuzz build needs clang: -DCMAKE_CXX_COMPILER=clang++")
 endif()
 
-# zuvo_fuzz_target(<name> <source>...): a libFuzzer executable of the listed
-# sources (the target's own tests/fuzz/<name>.cpp among them), with the
-# address and undefined-behaviour sanitizers and the JSON library.
-function(zuvo_fuzz_target name)
-  add_executable(${name} ${ARGN})
+# zuvo_fuzz_target(<name> <fuzz-source> <source>...): a libFuzzer executable
+# of its own tests/fuzz/<name>.cpp and the listed sources of the app, with the
+# address and undefined-behaviour sanitizers and the JSON library. The app's
+# sources of every target are compiled once, into one static library (the
+# linker takes from it only what each target uses).
+set(ZUVO_FUZZ_FLAGS ${ZUVO_WARNINGS} -gline-tables-only -O1)
+function(zuvo_fuzz_target name fuzz_source)
+  add_executable(${name} ${fuzz_source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${ZUVO_WARNINGS} -fsanitize=fuzzer,address,undefined -g -O1)
+  target_compile_options(${name} PRIVATE ${ZUVO_FUZZ_FLAGS} -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
+  target_link_libraries(${name} PRIVATE zuvo_fuzz_sources nlohmann_json::nlohmann_json)
+  set_property(GLOBAL APPEND PROPERTY ZUVO_FUZZ_SOURCES ${ARGN})
 endfunction()
 
 # The input checks and lenient readers nearly every reader target stands on,
@@ -219,3 +223,12 @@ zuvo_fuzz_target(tool_reports_fuzz
   ${CMAKE_SOURCE_DIR}/src/divination/record_checks.cpp
   ${ZUVO_FUZZ_ARG_READER_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
+
+get_property(fuzz_sources GLOBAL PROPERTY ZUVO_FUZZ_SOURCES)
+list(REMOVE_DUPLICATES fuzz_sources)
+add_library(zuvo_fuzz_sources STATIC ${fuzz_sources})
+target_include_directories(zuvo_fuzz_sources PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# Instrumented for coverage and the sanitizers; libFuzzer's main comes with each target.
+target_compile_options(zuvo_fuzz_sources PRIVATE ${ZUVO_FUZZ_FLAGS} -fsanitize=fuzzer-no-link,address,undefined)
+target_precompile_headers(zuvo_fuzz_sources PRIVATE <nlohmann/json.hpp> <optional> <string> <string_view> <vector>)
+target_link_libraries(zuvo_fuzz_sources PUBLIC nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::Crypto)

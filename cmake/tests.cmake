@@ -17,20 +17,28 @@ add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
 # The lesson-video socket server needs GIO only, so its tests run with the units.
 target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/media_socket.cpp)
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
-# GCC 12 at -O3 reports string building inside libstdc++ (operator+ on
-# literals, strings inside aggregate case tables) as overlapping copies,
-# out-of-bounds copies or uninitialised reads: GCC bugs 105329, 105651,
-# 106199. The shipped code is held to them in every build type; the test
-# tables, full of such strings, only outside Release.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
-   AND CMAKE_BUILD_TYPE STREQUAL "Release")
-  target_compile_options(zuvo_tests PRIVATE -Wno-restrict -Wno-array-bounds -Wno-maybe-uninitialized)
+# Every test reads JSON and builds on GoogleTest: those headers and the
+# standard ones around them are parsed once, not once per test source.
+target_precompile_headers(zuvo_tests PRIVATE
+  <gtest/gtest.h> <nlohmann/json.hpp> <algorithm> <chrono> <filesystem> <functional> <future> <map>
+  <memory> <optional> <string> <string_view> <variant> <vector>)
+# GCC 12 reports string building inside libstdc++ (operator+ on literals,
+# strings inside aggregate case tables, strings moved into optionals) as
+# overlapping copies, out-of-bounds copies or writes, or uninitialised reads: GCC bugs
+# 105329, 105651, 106199. With the headers precompiled it does so in the test
+# tables at every optimisation level. The shipped code is held to them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zuvo_tests PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized)
 endif()
 target_compile_definitions(zuvo_tests PRIVATE ZUVO_TEST_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests")
 # The URL parser is compared with Node's WHATWG URL at test time.
 target_compile_definitions(zuvo_tests PRIVATE ZUVO_NODE_PROGRAM="${NODE}")
 target_include_directories(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(zuvo_tests PRIVATE zuvo_frontend_assets zuvo_test_support zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
+# The asset table is linked as a file, not as a target: a target would make
+# every test source wait for the frontend's build and packing, which only the
+# link needs.
+target_link_libraries(zuvo_tests PRIVATE $<TARGET_FILE:zuvo_frontend_assets> zuvo_test_support zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
+set_property(TARGET zuvo_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:zuvo_frontend_assets>)
 gtest_discover_tests(zuvo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
 
 # Benchmarks: figures only, run by scripts/bench.sh.

@@ -26,8 +26,10 @@ scripts/deps.sh
 start_xvfb
 jobs=$(nproc)
 
+# The test builds carry line tables only (-g1): enough for every backtrace and
+# sanitizer report, at half the compile time of full debug information.
 stage "build"
-configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build
 
 stage "release build (what distributions build; -O3 warnings differ)"
@@ -38,7 +40,7 @@ cmake --build build-release --target zuvo-desktop zuvo-icons zuvo_tests x11-clos
 (cd build-release && ctest -L 'unit|package' -j "$jobs" --output-on-failure --quiet)
 
 stage "unit tests under sanitizers"
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
 # They run while the fuzz targets build (neither opens a window).
 asan_log=$(mktemp)

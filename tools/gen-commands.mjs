@@ -3,7 +3,8 @@
 // registry with its typed argument readers and the page's command wrappers.
 //
 //   node tools/gen-commands.mjs                 -> frontend/src/host/commands.generated.ts
-//   node tools/gen-commands.mjs --cpp OUT.cpp   -> the C++ registry
+//   node tools/gen-commands.mjs --cpp OUT.cpp --shards N
+//                                    -> the C++ registry: OUT.cpp and OUT_0.cpp … OUT_{N-1}.cpp
 import { readFileSync, writeFileSync, existsSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -91,37 +92,64 @@ function writeIfChanged(path, text) {
   writeFileSync(path, text);
 }
 
-function cppRegistry() {
-  const headers = new Set(['shell/command_glue.h', 'shell/managed_states.h', ...builtStates.map((st) => st.header)]);
-  for (const c of hostCommands) {
-    headers.add(c.header);
-    for (const a of pageArgs(c)) {
-      const info = typeInfo(a.type, c.name);
-      if (info.header) headers.add(info.header);
-    }
-  }
-  const entries = hostCommands.map((c) => {
+// The registry's entries instantiate one argument reader each, so the table
+// is split over several sources that compile side by side.
+function cppRegistryShards(shardCount) {
+  const entryOf = (c) => {
     const args = c.args.map((a) => {
       if (SHELL_ARGS[a.type]) return SHELL_ARGS[a.type];
       const kind = a.optional ? 'Optional' : 'Required';
       return `${kind}<"${a.key}", ${typeInfo(a.type, c.name).cpp}>`;
     });
     const mode = c.mode === 'sync' ? 'CommandMode::Sync' : 'CommandMode::Async';
-    return `      {"${c.name}", ${mode}, &run_command<&${c.cpp}${args.map((a) => `, ${a}`).join('')}>},`;
-  });
-  return `// Generated from src/shell/commands.json by tools/gen-commands.mjs; do not edit.
+    return `  out.push_back({"${c.name}", ${mode}, &run_command<&${c.cpp}${args.map((a) => `, ${a}`).join('')}>});`;
+  };
+  const shards = Array.from({ length: shardCount }, () => []);
+  hostCommands.forEach((c, i) => shards[Math.floor((i * shardCount) / hostCommands.length)].push(c));
+  const files = shards.map((commands, k) => {
+    const headers = new Set(['shell/command_glue.h']);
+    for (const c of commands) {
+      headers.add(c.header);
+      for (const a of pageArgs(c)) {
+        const info = typeInfo(a.type, c.name);
+        if (info.header) headers.add(info.header);
+      }
+    }
+    return `// Generated from src/shell/commands.json by tools/gen-commands.mjs; do not edit.
 ${[...headers].sort().map((h) => `#include "${h}"`).join('\n')}
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+namespace zuvo::shell::generated {
+
+void add_commands_${k}(std::vector<CommandEntry>& out) {
+${commands.map(entryOf).join('\n')}
+}
+
+}  // namespace zuvo::shell::generated
+`;
+  });
+  const headers = new Set(['shell/dispatcher.h', 'shell/managed_states.h', ...builtStates.map((st) => st.header)]);
+  const main = `// Generated from src/shell/commands.json by tools/gen-commands.mjs; do not edit.
+${[...headers].sort().map((h) => `#include "${h}"`).join('\n')}
+
+#include <vector>
+
 namespace zuvo::shell {
 
+namespace generated {
+${shards.map((_, k) => `void add_commands_${k}(std::vector<CommandEntry>& out);`).join('\n')}
+}  // namespace generated
+
 const CommandRegistry& application_commands() {
-  static const CommandRegistry registry(std::vector<CommandEntry>{
-${entries.join('\n')}
-  });
+  static const CommandRegistry registry([] {
+    std::vector<CommandEntry> entries;
+    entries.reserve(${hostCommands.length});
+${shards.map((_, k) => `    generated::add_commands_${k}(entries);`).join('\n')}
+    return entries;
+  }());
   return registry;
 }
 
@@ -131,6 +159,7 @@ ${builtStates.map((st) => `  states.manage<${st.cpp}>();  // ${st.name}`).join('
 
 }  // namespace zuvo::shell
 `;
+  return { main, shards: files };
 }
 
 function tsWrappers() {
@@ -186,7 +215,12 @@ const cppIndex = argv.indexOf('--cpp');
 if (cppIndex >= 0) {
   const out = argv[cppIndex + 1];
   if (!out) fail('--cpp needs an output path');
-  writeIfChanged(out, cppRegistry());
+  const shardIndex = argv.indexOf('--shards');
+  const shardCount = shardIndex >= 0 ? Number(argv[shardIndex + 1]) : 1;
+  if (!Number.isInteger(shardCount) || shardCount < 1) fail('--shards needs a whole number of at least 1');
+  const { main, shards } = cppRegistryShards(shardCount);
+  writeIfChanged(out, main);
+  shards.forEach((text, k) => writeIfChanged(out.replace(/\.cpp$/, `_${k}.cpp`), text));
 } else {
   writeIfChanged(join(root, 'frontend/src/host/commands.generated.ts'), tsWrappers());
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,15 @@ class AtomicFileTest : public ::testing::Test {
       ::usleep(50);
     }
     return false;
+  }
+
+  // Whether another process holds the lock a writer takes on its temporary.
+  bool locked_by_another(const std::string& name) const {
+    const int fd = ::open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // also lets go of the lock if this process got it
+    return locked;
   }
 
   static void kill_and_reap(pid_t pid) {
@@ -184,10 +194,19 @@ TEST_F(AtomicFileTest, ALiveWritersTemporarySurvivesOtherWritesAndTheStartUpSwee
   const pid_t writer = start_writer(target, content);
   ASSERT_GT(writer, 0);
   ASSERT_TRUE(wait_mid_write("almanac.json"));
-  // Frozen mid-write: a live writer holding its temporary.
-  ::kill(writer, SIGSTOP);
-  const std::vector<std::string> held = temporaries_of("almanac.json");
-  ASSERT_EQ(held.size(), 1U);
+  // Frozen mid-write: a live writer holding its temporary. A writer stopped
+  // between creating its temporary and locking it holds nothing yet (the sweep
+  // may take that one; the writer then starts another): let it run a little more.
+  std::vector<std::string> held;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    ::kill(writer, SIGSTOP);
+    held = temporaries_of("almanac.json");
+    if (held.size() == 1 && locked_by_another(held.front())) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the writer never held its temporary";
+    ::kill(writer, SIGCONT);
+    ::usleep(50);
+  }
 
   EXPECT_TRUE(write_file_atomically(target, std::string_view("mine")));
   sweep_abandoned_temporaries(dir_);

@@ -4,6 +4,8 @@
 // of the page count the print keys that reach them.
 import { StrictMode, useState } from 'react';
 import { createRoot } from 'react-dom/client';
+// The workspaces' texts, as the page's start-up registers them.
+import '../../src/app/texts';
 import { initI18n } from '../../src/i18n/setup';
 import { ReportChatPanel } from '../../src/reports/ReportChatPanel';
 import { usePrintShortcut } from '../../src/reports/reportChat';
