@@ -67,8 +67,8 @@ if(NOT ZUVO_SANITIZE)
   add_test(NAME frontend_browser COMMAND ${NPM} run --silent test:browser WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/frontend)
   set_tests_properties(frontend_browser PROPERTIES ENVIRONMENT "ZUVO_FRONTEND_DIST=${ZUVO_FRONTEND_DIST}")
   set_tests_properties(frontend_unit frontend_typecheck frontend_lint frontend_browser PROPERTIES LABELS frontend)
-  # Its files run four at a time, each with a Chromium of its own: ctest counts them.
-  set_tests_properties(frontend_browser PROPERTIES PROCESSORS 4)
+  # Its files run eight at a time, each with a Chromium of its own: ctest counts them.
+  set_tests_properties(frontend_browser PROPERTIES PROCESSORS 8)
   # Every import runs down the floors of the page and of the host, in no circle
   # (the layout table in README.md; the floors are named in tools/floors.mjs).
   add_test(NAME floors COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tools/floors.test.mjs)

@@ -4,8 +4,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # fuzzing run, then the full suite (C++ units, frontend unit tests, type check,
 # lint and the desktop end-to-end tests in a real window).
-# Each stage prints its time; the sanitizer tests run while the fuzz targets
-# build, and the fuzz targets run side by side.
+# Each stage prints its time; the Release build's tests run while the
+# sanitizer build compiles, the sanitizer tests while the fuzz targets build
+# and run and beside the full suite (their results come last), and the fuzz
+# targets run side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb.sh
@@ -36,18 +38,26 @@ stage "release build (what distributions build; -O3 warnings differ)"
 configure build-release -DCMAKE_BUILD_TYPE=Release
 # What is shipped and its tests; the test tools are built in the build above.
 cmake --build build-release --target zuvo-desktop zuvo-icons zuvo_tests x11-close
-# The Debian package is made from this build, the one that is shipped.
-(cd build-release && ctest -L 'unit|package' -j "$jobs" --output-on-failure --quiet)
+# The Debian package is made from this build, the one that is shipped. Its
+# tests run while the sanitizer build compiles; their results come at the end.
+release_log=$(mktemp)
+(cd build-release && ctest -L 'unit|package' -j "$((jobs / 4))" --output-on-failure --quiet) >"$release_log" 2>&1 &
+release_pid=$!
 
 stage "unit tests under sanitizers"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
-# They run while the fuzz targets build (neither opens a window).
+# They run while the fuzz targets build and run, and beside the full suite.
 asan_log=$(mktemp)
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest -L 'unit|keyring' -j "$((jobs / 2))" --output-on-failure --quiet) >"$asan_log" 2>&1 &
+(
+  started=$SECONDS
+  status=0
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest -L 'unit|keyring' -j "$((jobs / 2))" --output-on-failure --quiet) || status=$?
+  echo "(they ran for $((SECONDS - started)) s)"
+  exit "$status"
+) >"$asan_log" 2>&1 &
 asan_pid=$!
-asan_start=$SECONDS
 
 stage "fuzzing the readers of outside input"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUVO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -81,16 +91,26 @@ for target in "${fuzz_targets[@]}"; do
 done
 rm -rf "$fuzz_logs"
 
-stage "unit tests under sanitizers (results)"
-asan_status=0
-wait "$asan_pid" || asan_status=$?
-cat "$asan_log"
-rm -f "$asan_log"
-echo "(they ran for $((SECONDS - asan_start)) s)"
-if [ "$asan_status" -ne 0 ]; then echo "unit tests under sanitizers failed" >&2; exit 1; fi
 if [ ${#wait_fuzz_failed[@]} -gt 0 ]; then echo "fuzzing found faults: ${wait_fuzz_failed[*]}" >&2; exit 1; fi
 
 stage "full suite"
-(cd build && ctest -j "$jobs" --output-on-failure)
+suite_status=0
+(cd build && ctest -j "$jobs" --output-on-failure) || suite_status=$?
+
+stage "release and sanitizer unit tests (results)"
+release_status=0
+wait "$release_pid" || release_status=$?
+echo "-- Release build: unit and package tests"
+cat "$release_log"
+rm -f "$release_log"
+asan_status=0
+wait "$asan_pid" || asan_status=$?
+echo "-- unit tests under sanitizers"
+cat "$asan_log"
+rm -f "$asan_log"
 stage ""
 echo "-- all stages: $((SECONDS - begun)) s"
+if [ "$release_status" -ne 0 ]; then echo "unit or package tests of the Release build failed" >&2; fi
+if [ "$asan_status" -ne 0 ]; then echo "unit tests under sanitizers failed" >&2; fi
+if [ "$suite_status" -ne 0 ]; then echo "the full suite failed" >&2; fi
+if [ "$release_status" -ne 0 ] || [ "$asan_status" -ne 0 ] || [ "$suite_status" -ne 0 ]; then exit 1; fi

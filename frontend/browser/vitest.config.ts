@@ -8,8 +8,8 @@ export default defineConfig({
     environment: 'node',
     include: ['browser/**/*.test.ts'],
     // Each file serves the page on a port of its own to a Chromium of its own:
-    // files run side by side, a few at a time (each browser renders in software).
-    maxWorkers: Number(process.env.ZUVO_BROWSER_JOBS ?? 4),
+    // files run side by side, eight at a time (each browser renders in software).
+    maxWorkers: Number(process.env.ZUVO_BROWSER_JOBS ?? 8),
     testTimeout: 120_000,
     hookTimeout: 300_000,
   },
