@@ -40,15 +40,15 @@ const firstPaint = `
   return { paintEpochMs: performance.timeOrigin + paint, frameEpochMs: frame };`;
 
 const roundTrip = `
-  // The page's clock is coarse (about 1 ms), so time batches of ten calls.
+  // The page's clock is coarse (about 1 ms), so time batches of a hundred calls.
   const perCall = [];
-  for (let batch = 0; batch < 100; batch++) {
+  for (let batch = 0; batch < 40; batch++) {
     const t = performance.now();
-    for (let i = 0; i < 10; i++) await window.__ZUVO_HOST__.invoke('runtime_info', {});
-    perCall.push((performance.now() - t) / 10);
+    for (let i = 0; i < 100; i++) await window.__ZUVO_HOST__.invoke('runtime_info', {});
+    perCall.push((performance.now() - t) / 100);
   }
   perCall.sort((a, b) => a - b);
-  return { median: perCall[50], p95: perCall[95] };`;
+  return { median: perCall[20], p95: perCall[38] };`;
 
 // The same loop against the bare window's echo handler: the message and its
 // answer are JSON texts as the app's bridge sends them.
@@ -221,7 +221,7 @@ console.log(
   `app frame drawn by the script (median): cold ${median(appTimes.map((x) => x.frame)).toFixed(0)} ms, warm ${median(warmApp.map((x) => x.frame)).toFixed(0)} ms`,
 );
 console.log(
-  `synchronous command round trip from the page (1000 calls, batches of 10): median ${appTrip.median.toFixed(3)} ms, p95 ${appTrip.p95.toFixed(3)} ms; ` +
+  `synchronous command round trip from the page (4000 calls, batches of 100): median ${appTrip.median.toFixed(3)} ms, p95 ${appTrip.p95.toFixed(3)} ms; ` +
     `bare message echo median ${bareTrip.median.toFixed(3)} ms, p95 ${bareTrip.p95.toFixed(3)} ms; ratio ${(appTrip.median / bareTrip.median).toFixed(2)}`,
 );
 const mib = (kib) => (kib / 1024).toFixed(1);
