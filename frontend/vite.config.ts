@@ -18,5 +18,8 @@ export default defineConfig({
     include: ['src/**/*.test.{ts,tsx}'],
     // The frame registers every workspace's texts, as the page's start-up does.
     setupFiles: ['src/app/texts.ts'],
+    // The suite runs beside the browser and window tests: a test that takes a
+    // second alone can take several there (the default is 5 s).
+    testTimeout: 30_000,
   },
 });
