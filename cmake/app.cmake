@@ -8,9 +8,8 @@ set(ZUVO_APP_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp ${ZUVO_GTK_SOURCES})
 function(zuvo_app_target name)
   add_executable(${name} ${ZUVO_APP_SOURCES})
   target_compile_options(${name} PRIVATE ${ZUVO_WARNINGS})
-  # The asset table as a file: the window's sources compile while the frontend builds.
-  target_link_libraries(${name} PRIVATE $<TARGET_FILE:zuvo_frontend_assets> zuvo_core PkgConfig::GTK)
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:zuvo_frontend_assets>)
+  zuvo_link_asset_table(${name} zuvo_frontend_assets)
+  target_link_libraries(${name} PRIVATE zuvo_core PkgConfig::GTK)
 endfunction()
 
 zuvo_app_target(zuvo-desktop)

@@ -40,3 +40,12 @@ function(zuvo_add_asset_table name dist_dir stamp)
   target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${ZUVO_WARNINGS}>")
   target_include_directories(${name} PRIVATE "${ZUVO_ASSETS_SOURCE_DIR}/src")
 endfunction()
+
+# zuvo_link_asset_table(<target> <table>): links the table as a file, not as a
+# target. A target dependency would make every source of <target> wait for the
+# frontend's build and packing, which only the link needs; the link depends on
+# the file, so the build still makes it first. List zuvo_core after it.
+function(zuvo_link_asset_table target table)
+  target_link_libraries(${target} PRIVATE $<TARGET_FILE:${table}>)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${table}>)
+endfunction()

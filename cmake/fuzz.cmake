@@ -157,14 +157,12 @@ zuvo_fuzz_target(feedback_fuzz
 
 # The points history reply and page, and the user record's profile and
 # entitlement projections (the avatar check parses URLs with libcurl).
-find_package(CURL REQUIRED)
 zuvo_fuzz_target(account_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/account_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/src/account/account_points_page.cpp
   ${CMAKE_SOURCE_DIR}/src/account/account_profile_record.cpp
   ${CMAKE_SOURCE_DIR}/src/service/reply.cpp
   ${ZUVO_FUZZ_IMAGE_CHECK_SOURCES})
-target_link_libraries(account_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
 
 # The strict reader of "daily-hexagram.json", its normalisation and the
 # daily analysis reading.
@@ -182,7 +180,6 @@ zuvo_fuzz_target(hexagram_fuzz
   ${CMAKE_SOURCE_DIR}/src/divination/hexagram_content.cpp
   ${CMAKE_SOURCE_DIR}/src/divination/hexagram_text.cpp
   ${ZUVO_FUZZ_IMAGE_CHECK_SOURCES})
-target_link_libraries(hexagram_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
 
 # The palm and face reading projection, its page and the list filters and note.
 zuvo_fuzz_target(biometric_records_fuzz
@@ -197,7 +194,6 @@ zuvo_fuzz_target(biometric_records_fuzz
 zuvo_fuzz_target(biometric_images_fuzz
   ${CMAKE_SOURCE_DIR}/tests/fuzz/biometric_images_fuzz.cpp
   ${ZUVO_FUZZ_IMAGE_CHECK_SOURCES})
-target_link_libraries(biometric_images_fuzz PRIVATE CURL::libcurl OpenSSL::Crypto)
 
 # The lesson scheme's request reading (URI, lesson id, query, Range) and its replies.
 zuvo_fuzz_target(lesson_media_fuzz
@@ -224,6 +220,8 @@ zuvo_fuzz_target(tool_reports_fuzz
   ${ZUVO_FUZZ_ARG_READER_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
 
+# libcurl for the URL helpers the image checks stand on.
+find_package(CURL REQUIRED)
 get_property(fuzz_sources GLOBAL PROPERTY ZUVO_FUZZ_SOURCES)
 list(REMOVE_DUPLICATES fuzz_sources)
 add_library(zuvo_fuzz_sources STATIC ${fuzz_sources})

@@ -34,11 +34,8 @@ target_compile_definitions(zuvo_tests PRIVATE ZUVO_TEST_FIXTURES_DIR="${CMAKE_SO
 # The URL parser is compared with Node's WHATWG URL at test time.
 target_compile_definitions(zuvo_tests PRIVATE ZUVO_NODE_PROGRAM="${NODE}")
 target_include_directories(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-# The asset table is linked as a file, not as a target: a target would make
-# every test source wait for the frontend's build and packing, which only the
-# link needs.
-target_link_libraries(zuvo_tests PRIVATE $<TARGET_FILE:zuvo_frontend_assets> zuvo_test_support zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
-set_property(TARGET zuvo_tests APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:zuvo_frontend_assets>)
+zuvo_link_asset_table(zuvo_tests zuvo_frontend_assets)
+target_link_libraries(zuvo_tests PRIVATE zuvo_test_support zuvo_core GTest::gtest_main GTest::gmock OpenSSL::Crypto)
 gtest_discover_tests(zuvo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
 
 # Benchmarks: figures only, run by scripts/bench.sh.
