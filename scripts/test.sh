@@ -91,8 +91,6 @@ for target in "${fuzz_targets[@]}"; do
 done
 rm -rf "$fuzz_logs"
 
-if [ ${#wait_fuzz_failed[@]} -gt 0 ]; then echo "fuzzing found faults: ${wait_fuzz_failed[*]}" >&2; exit 1; fi
-
 stage "full suite"
 suite_status=0
 (cd build && ctest -j "$jobs" --output-on-failure) || suite_status=$?
@@ -110,7 +108,11 @@ cat "$asan_log"
 rm -f "$asan_log"
 stage ""
 echo "-- all stages: $((SECONDS - begun)) s"
-if [ "$release_status" -ne 0 ]; then echo "unit or package tests of the Release build failed" >&2; fi
-if [ "$asan_status" -ne 0 ]; then echo "unit tests under sanitizers failed" >&2; fi
-if [ "$suite_status" -ne 0 ]; then echo "the full suite failed" >&2; fi
-if [ "$release_status" -ne 0 ] || [ "$asan_status" -ne 0 ] || [ "$suite_status" -ne 0 ]; then exit 1; fi
+# Every stage has run (the background ones are waited for): then what failed.
+failed=()
+[ ${#wait_fuzz_failed[@]} -eq 0 ] || failed+=("fuzzing found faults: ${wait_fuzz_failed[*]}")
+[ "$release_status" -eq 0 ] || failed+=("unit or package tests of the Release build failed")
+[ "$asan_status" -eq 0 ] || failed+=("unit tests under sanitizers failed")
+[ "$suite_status" -eq 0 ] || failed+=("the full suite failed")
+for reason in "${failed[@]}"; do echo "$reason" >&2; done
+[ ${#failed[@]} -eq 0 ]

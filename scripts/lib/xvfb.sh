@@ -9,9 +9,11 @@ start_xvfb() {
 start_private_xvfb() {
   # Xvfb picks the first free display number itself (taking its lock file
   # atomically) and writes it to fd 3: shells starting at once never share one.
+  # -noreset: by default the server resets when its last client leaves, and a
+  # program started during the reset is told it "cannot open display".
   local numberfile n i
   numberfile=$(mktemp "${TMPDIR:-/tmp}/zuvo-xvfb.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
   ZUVO_XVFB_PID=$!
   trap 'kill "${ZUVO_XVFB_PID}" 2>/dev/null || true' EXIT
   for i in $(seq 1 200); do

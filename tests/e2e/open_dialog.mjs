@@ -90,19 +90,23 @@ export function dialogOf(pid) {
 }
 
 /**
- * Waits for the open dialog of the launched `app` and answers it with `path`;
- * `ended()` gives the program's end once it has ended.
+ * Waits for an open dialog of the launched `app` other than the window
+ * `answered` (the one before it, which may still be closing), answers it with
+ * `path` and gives its window id; `ended()` gives the program's end once it has
+ * ended.
  */
-async function answerOpenDialog(app, path, ended) {
+async function answerOpenDialog(app, path, ended, answered = null) {
   const dialog = await until(() => {
     if (ended()) throw new Error(`the program ended before its dialog:\n${ended().stderr}`);
-    return dialogOf(app.child.pid);
+    const shown = dialogOf(app.child.pid);
+    return shown && shown.id !== answered ? shown : undefined;
   }, 'the open dialog', 60_000);
+  const stillShown = () => run('xdotool', ['search', '--onlyvisible', '--pid', String(app.child.pid), '--name', ''])?.split('\n').includes(dialog.id);
   // The location field takes a whole path; repeated only if a press was lost
-  // and the dialog is still there after it had time to act.
+  // and this dialog is still there after it had time to act.
   let typedAt = 0;
   await until(() => {
-    if (ended() || !dialogOf(app.child.pid)) return true;
+    if (ended() || !stillShown()) return true;
     if (Date.now() - typedAt > 5000) {
       run('xdotool', ['windowfocus', '--sync', dialog.id, 'key', '--clearmodifiers', 'ctrl+l', 'ctrl+a']);
       run('xdotool', ['type', '--clearmodifiers', '--delay', '20', path]);
@@ -111,6 +115,7 @@ async function answerOpenDialog(app, path, ended) {
     }
     return false;
   }, 'the dialog to take the path', 60_000);
+  return dialog.id;
 }
 
 /**
@@ -152,7 +157,8 @@ export async function runWithPickedFiles({ token, files, flow, env = {} }, check
   let ended;
   app.done.then((r) => (ended = r));
   try {
-    for (const path of picked) await answerOpenDialog(app, path, () => ended);
+    let answered = null;
+    for (const path of picked) answered = await answerOpenDialog(app, path, () => ended, answered);
     const outcome = await app.done;
     const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
     assert.equal(result?.hookError, undefined, result?.hookError);
