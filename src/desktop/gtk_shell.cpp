@@ -3,6 +3,7 @@
 #include "desktop/media_player.h"
 #include "desktop/test_hooks.h"
 
+#include "platform/atomic_file.h"
 #include "platform/base64.h"
 #include "platform/config_dir.h"
 #include "platform/json.h"
@@ -17,6 +18,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zuvo::desktop {
@@ -78,9 +81,9 @@ bool opens_in_browser(std::string_view uri) {
   return false;
 }
 
-// The page and the style sheet it names (which holds back the first paint),
-// read out of the asset table (brotli) while the web process starts, each
-// answered once from here.
+// The page and what it names (the style sheet, which holds back the first
+// paint, the entry script and the outline's picture), read out of the asset
+// table (brotli) while the web process starts, each answered once from here.
 class PrefetchedPage {
  public:
   using Answer = std::optional<shell::FrontendResponse>;
@@ -121,18 +124,21 @@ class PrefetchedPage {
     answers_.emplace(uri, std::move(answer));
   }
 
-  // The page's own style sheets: href="/…" ending in .css.
+  // The page's own files: its style sheets (href="/…" ending in .css) and
+  // whatever it names with src="/…".
   static std::vector<std::string> linked_paths(const std::vector<std::uint8_t>& body) {
     const std::string_view html(reinterpret_cast<const char*>(body.data()), body.size());
     std::vector<std::string> paths;
-    for (std::string_view attribute : {"href=\"/"}) {
+    // Each attribute with the ending its path must have ("" takes any).
+    constexpr std::pair<std::string_view, std::string_view> kNamed[] = {{"href=\"/", ".css"}, {"src=\"/", ""}};
+    for (const auto& [attribute, ending] : kNamed) {
       for (std::size_t at = html.find(attribute); at != std::string_view::npos; at = html.find(attribute, at + 1)) {
         const std::size_t begin = at + attribute.size() - 1;
         const std::size_t end = html.find('"', begin);
         if (end == std::string_view::npos) break;
         const std::string_view path = html.substr(begin, end - begin);
         if (path.starts_with("//") || path.find_first_of("?#") != std::string_view::npos) continue;
-        if (path.ends_with(".css")) paths.emplace_back(path);
+        if (path.ends_with(ending)) paths.emplace_back(path);
       }
     }
     return paths;
@@ -192,33 +198,48 @@ void finish_scheme_request(WebKitURISchemeRequest* request, shell::SchemeRespons
   g_bytes_unref(bytes);
 }
 
+// Answers `request` on the main thread with what the table gave for it.
+void finish_app_request(WebKitURISchemeRequest* request, std::optional<shell::FrontendResponse>& served) {
+  if (served) {
+    shell::SchemeResponse answer;
+    answer.content_type = served->content_type;
+    answer.body = std::move(served->body);
+    if (served->content_security_policy) {
+      answer.headers.emplace_back("Content-Security-Policy", *served->content_security_policy);
+    }
+    finish_scheme_request(request, answer);
+  } else {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such page");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+  }
+}
+
 void on_app_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* app = static_cast<App*>(data);
   const shell::FrontendAssetTable* table = app->context->assets;
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   ZUVO_STARTUP_STEP(("asked " + uri).c_str());
+  auto ahead = app->prefetched->take(uri);
+  // What was read ahead and is ready is answered at once: the page and its
+  // style sheet hold back the first paint, and two thread hops cost more
+  // than the answer.
+  if (ahead && ahead->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    std::optional<shell::FrontendResponse> served = ahead->get();
+    ZUVO_STARTUP_STEP(("answered " + uri).c_str());
+    finish_app_request(request, served);
+    return;
+  }
   g_object_ref(request);
   // Decompressing the larger scripts takes a while: keep it off the main thread.
-  platform::shared_worker_pool().spawn([request, table, prefetched = app->prefetched, uri = std::move(uri)] {
-    auto ahead = prefetched->take(uri);
+  auto pending = std::make_shared<decltype(ahead)>(std::move(ahead));  // the pool's tasks are copied
+  platform::shared_worker_pool().spawn([request, table, pending, uri = std::move(uri)] {
     auto served = std::make_shared<std::optional<shell::FrontendResponse>>(
-        ahead ? ahead->get() : shell::serve_frontend_request(*table, uri));
+        *pending ? (*pending)->get() : shell::serve_frontend_request(*table, uri));
     ZUVO_STARTUP_STEP(("read " + uri).c_str());
     platform::post_to_main([request, served, uri] {
       ZUVO_STARTUP_STEP(("answered " + uri).c_str());
-      if (*served) {
-        shell::SchemeResponse answer;
-        answer.content_type = (*served)->content_type;
-        answer.body = std::move((*served)->body);
-        if ((*served)->content_security_policy) {
-          answer.headers.emplace_back("Content-Security-Policy", *(*served)->content_security_policy);
-        }
-        finish_scheme_request(request, answer);
-      } else {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such page");
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
-      }
+      finish_app_request(request, *served);
       g_object_unref(request);
     });
   });
@@ -423,7 +444,11 @@ void on_test_script_done(GObject* source, GAsyncResult* result, gpointer data) {
     g_clear_error(&error);
   }
   if (const char* path = g_getenv("ZUVO_TEST_RESULT")) {
-    std::ofstream(path) << out << "\n";
+    // Written whole: the test reads it as soon as it exists.
+    std::string problem;
+    if (!platform::write_file_atomically(path, out + "\n", &problem)) {
+      std::fprintf(stderr, "cannot write the test result: %s\n", problem.c_str());
+    }
   } else {
     std::printf("%s\n", out.c_str());
     std::fflush(stdout);
