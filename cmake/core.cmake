@@ -28,7 +28,10 @@ target_include_directories(zuvo_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(zuvo_core PRIVATE ${ZUVO_WARNINGS})
 target_compile_definitions(zuvo_core PUBLIC ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(zuvo_core PUBLIC
-  nlohmann_json::nlohmann_json OpenSSL::Crypto PkgConfig::BROTLI PkgConfig::GLIB CURL::libcurl pthread)
+  nlohmann_json::nlohmann_json OpenSSL::Crypto PkgConfig::BROTLI PkgConfig::GLIB pthread ${CMAKE_DL_LIBS})
+# libcurl is opened when the first request is made (platform/curl_library), not
+# linked: only its header is needed here.
+target_include_directories(zuvo_core SYSTEM PUBLIC ${CURL_INCLUDE_DIRS})
 
 # The session store's keychain: libsecret (Secret Service). Private: no
 # header of the core exposes it, and the session is never kept in a file.

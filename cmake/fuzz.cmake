@@ -39,6 +39,7 @@ set(ZUVO_FUZZ_TOOL_RECORD_SOURCES
 set(ZUVO_FUZZ_IMAGE_CHECK_SOURCES
   ${CMAKE_SOURCE_DIR}/src/service/image_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/http_client.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/curl_library.cpp
   ${CMAKE_SOURCE_DIR}/src/service/installation_id.cpp
   ${CMAKE_SOURCE_DIR}/src/service/input_checks.cpp
   ${CMAKE_SOURCE_DIR}/src/service/json_readers.cpp
@@ -220,7 +221,7 @@ zuvo_fuzz_target(tool_reports_fuzz
   ${ZUVO_FUZZ_ARG_READER_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
 
-# libcurl for the URL helpers the image checks stand on.
+# libcurl's header for the URL helpers the image checks stand on (the library is opened at run time).
 find_package(CURL REQUIRED)
 get_property(fuzz_sources GLOBAL PROPERTY ZUVO_FUZZ_SOURCES)
 list(REMOVE_DUPLICATES fuzz_sources)
@@ -229,4 +230,5 @@ target_include_directories(zuvo_fuzz_sources PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # Instrumented for coverage and the sanitizers; libFuzzer's main comes with each target.
 target_compile_options(zuvo_fuzz_sources PRIVATE ${ZUVO_FUZZ_FLAGS} -fsanitize=fuzzer-no-link,address,undefined)
 target_precompile_headers(zuvo_fuzz_sources PRIVATE <nlohmann/json.hpp> <optional> <string> <string_view> <vector>)
-target_link_libraries(zuvo_fuzz_sources PUBLIC nlohmann_json::nlohmann_json CURL::libcurl OpenSSL::Crypto)
+target_include_directories(zuvo_fuzz_sources SYSTEM PRIVATE ${CURL_INCLUDE_DIRS})
+target_link_libraries(zuvo_fuzz_sources PUBLIC nlohmann_json::nlohmann_json OpenSSL::Crypto ${CMAKE_DL_LIBS})

@@ -65,11 +65,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZUVO_AUTHORS}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tevrando.com")
-# The libraries the executable links (GTK, WebKitGTK, libcurl, libsecret as the
-# Secret Service client) come from dpkg-shlibdeps; the lines below are what it
-# reaches only at run time.
+# The libraries the executable links (GTK, WebKitGTK, libsecret as the Secret
+# Service client) come from dpkg-shlibdeps; the lines below are what it reaches
+# only at run time (libcurl is opened when the first request is made).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(ZUVO_DEB_RUNTIME_DEPENDS
+  "libcurl4 (>= 7.88)"               # the HTTPS client, opened at run time
   "fonts-noto-cjk"                   # Chinese, Japanese and Korean text
   "fonts-noto-core"                  # Thai text
 )

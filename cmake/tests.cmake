@@ -16,6 +16,8 @@ target_link_libraries(zuvo_test_support PUBLIC zuvo_core PkgConfig::HTTPLIB Open
 add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
 # The lesson-video socket server needs GIO only, so its tests run with the units.
 target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/media_socket.cpp)
+# So does the web process's painting choice (files and the environment only).
+target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/web_painting.cpp)
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
 # Every test reads JSON and builds on GoogleTest: those headers and the
 # standard ones around them are parsed once, not once per test source.
@@ -44,7 +46,8 @@ file(GLOB ZUVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_bench
 if(ZUVO_BENCH_SOURCES)
   add_executable(zuvo_bench ${ZUVO_BENCH_SOURCES})
   target_compile_options(zuvo_bench PRIVATE ${ZUVO_WARNINGS})
-  target_link_libraries(zuvo_bench PRIVATE zuvo_test_support zuvo_core benchmark::benchmark_main)
+  # The service bench times the pipeline beside plain libcurl, linked.
+  target_link_libraries(zuvo_bench PRIVATE zuvo_test_support zuvo_core benchmark::benchmark_main CURL::libcurl)
 endif()
 
 # Runs one command through the real dispatcher, for shell tests and by hand.

@@ -5,6 +5,7 @@
 #include "desktop/gtk_shell.h"
 #include "desktop/media_player.h"
 #include "desktop/test_hooks.h"
+#include "desktop/web_painting.h"
 #include "platform/worker_pool.h"
 #include "shell/assets.h"
 #include "shell/command_env.h"
@@ -76,5 +77,6 @@ int main() {
   ZUVO_STARTUP_STEP("main");
   // The web process inherits the media player's environment: set it before any thread runs.
   zuvo::desktop::prepare_media_player(zuvo::config::kMediaScheme);
+  zuvo::desktop::choose_web_painting();
   return run();
 }

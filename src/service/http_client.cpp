@@ -1,14 +1,15 @@
 #include "service/http_client.h"
 
+#include "platform/curl_library.h"
 #include "platform/worker_pool.h"
 #include "service/client_identity.h"
 #include "shell/config.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+namespace libcurl = zuvo::platform::curl;
 
 namespace zuvo::service {
 
@@ -44,16 +45,16 @@ bool is_unreserved(char c) {
 }
 
 struct CurlUrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { libcurl::url_cleanup(u); }
 };
 struct CurlEasyDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { libcurl::easy_cleanup(c); }
 };
 struct CurlListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { libcurl::slist_free_all(l); }
 };
 struct CurlMimeDeleter {
-  void operator()(curl_mime* m) const { curl_mime_free(m); }
+  void operator()(curl_mime* m) const { libcurl::mime_free(m); }
 };
 
 // A form part's bytes handed to libcurl as it reads them, without a copy.
@@ -81,9 +82,9 @@ int seek_part(void* user, curl_off_t offset, int origin) {
 
 std::optional<std::string> url_part(CURLU* url, CURLUPart part, unsigned flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
+  if (libcurl::url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
   std::string out(text);
-  curl_free(text);
+  libcurl::free(text);
   return out;
 }
 
@@ -174,7 +175,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 template <class T>
 bool set(CURL* curl, CURLoption option, T value) {
-  return curl_easy_setopt(curl, option, value) == CURLE_OK;
+  return libcurl::easy_setopt(curl, option, value) == CURLE_OK;
 }
 
 // "type/subtype" of token characters, as a part's Content-Type line takes it.
@@ -190,21 +191,21 @@ bool is_media_type(std::string_view text) {
 // The mime body of a form request; `readers` keep each part's read position.
 std::unique_ptr<curl_mime, CurlMimeDeleter> mime_form(CURL* curl, const std::vector<FormPart>& parts,
                                                       std::vector<PartReader>& readers) {
-  std::unique_ptr<curl_mime, CurlMimeDeleter> mime(curl_mime_init(curl));
+  std::unique_ptr<curl_mime, CurlMimeDeleter> mime(libcurl::mime_init(curl));
   if (!mime) return nullptr;
   readers.assign(parts.size(), PartReader{});
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const FormPart& p = parts[i];
-    curl_mimepart* part = curl_mime_addpart(mime.get());
+    curl_mimepart* part = libcurl::mime_addpart(mime.get());
     static const std::string kNothing;
     readers[i].data = p.data ? p.data.get() : &kNothing;
     const auto size = static_cast<curl_off_t>(readers[i].data->size());
-    if (part == nullptr || curl_mime_name(part, p.name.c_str()) != CURLE_OK ||
-        curl_mime_data_cb(part, size, &read_part, &seek_part, nullptr, &readers[i]) != CURLE_OK) {
+    if (part == nullptr || libcurl::mime_name(part, p.name.c_str()) != CURLE_OK ||
+        libcurl::mime_data_cb(part, size, &read_part, &seek_part, nullptr, &readers[i]) != CURLE_OK) {
       return nullptr;
     }
-    if (!p.file_name.empty() && curl_mime_filename(part, p.file_name.c_str()) != CURLE_OK) return nullptr;
-    if (!p.content_type.empty() && curl_mime_type(part, p.content_type.c_str()) != CURLE_OK) return nullptr;
+    if (!p.file_name.empty() && libcurl::mime_filename(part, p.file_name.c_str()) != CURLE_OK) return nullptr;
+    if (!p.content_type.empty() && libcurl::mime_type(part, p.content_type.c_str()) != CURLE_OK) return nullptr;
   }
   return mime;
 }
@@ -231,10 +232,10 @@ std::optional<std::string> url_origin(std::string_view url) {
   if (url.empty() || std::any_of(url.begin(), url.end(), [](char c) { return is_control(c) || c == ' '; })) {
     return std::nullopt;
   }
-  std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
+  std::unique_ptr<CURLU, CurlUrlDeleter> handle(libcurl::url());
   if (!handle) return std::nullopt;
   const std::string text(url);
-  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (libcurl::url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
   auto scheme = url_part(handle.get(), CURLUPART_SCHEME);
   auto host = url_part(handle.get(), CURLUPART_HOST);
   auto port = url_part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
@@ -426,9 +427,10 @@ platform::WorkerPool& ApiClient::pool() const {
 }
 
 Result<ApiClient> api_client_with_timeout(const shell::AppHandle& app, std::chrono::milliseconds timeout) {
-  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (init != CURLE_OK) return fail(std::string(kClientInitFailure) + curl_easy_strerror(init));
-  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  if (libcurl::library() == nullptr) return fail(std::string(kClientInitFailure) + libcurl::load_error());
+  static const CURLcode init = libcurl::global_init(CURL_GLOBAL_DEFAULT);
+  if (init != CURLE_OK) return fail(std::string(kClientInitFailure) + libcurl::easy_strerror(init));
+  const curl_version_info_data* info = libcurl::version_info(CURLVERSION_NOW);
   if (info == nullptr || (info->features & CURL_VERSION_SSL) == 0) {
     return fail(std::string(kClientInitFailure) + "the HTTP library has no TLS support");
   }
@@ -455,13 +457,13 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
   std::vector<PartReader> readers;
   std::unique_ptr<curl_mime, CurlMimeDeleter> mime;
 
-  std::unique_ptr<CURL, CurlEasyDeleter> handle(curl_easy_init());
+  std::unique_ptr<CURL, CurlEasyDeleter> handle(libcurl::easy_init());
   if (!handle) return fail("no transfer handle");
   CURL* curl = handle.get();
 
   std::unique_ptr<curl_slist, CurlListDeleter> list;
   auto add = [&](const std::string& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    curl_slist* grown = libcurl::slist_append(list.get(), line.c_str());
     if (grown == nullptr) return false;
     (void)list.release();
     list.reset(grown);
@@ -495,7 +497,7 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
        set(curl, CURLOPT_WRITEDATA, &transfer);
   std::unique_ptr<curl_slist, CurlListDeleter> mappings;
   for (const auto& entry : connect_to_) {
-    curl_slist* grown = curl_slist_append(mappings.get(), entry.c_str());
+    curl_slist* grown = libcurl::slist_append(mappings.get(), entry.c_str());
     if (grown == nullptr) return fail("out of memory");
     (void)mappings.release();
     mappings.reset(grown);
@@ -532,9 +534,9 @@ Result<HttpResponse> ApiClient::perform(const ApiRequest& request) const {
   }
   if (!ok) return fail("the transfer could not be set up");
 
-  const CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = libcurl::easy_perform(curl);
   if (!transfer.headers_done) {
-    return fail(rc == CURLE_OK ? std::string("no response") : std::string(curl_easy_strerror(rc)));
+    return fail(rc == CURLE_OK ? std::string("no response") : std::string(libcurl::easy_strerror(rc)));
   }
   if (rc != CURLE_OK && !transfer.stopped_on_purpose) transfer.response.body_incomplete = true;
   return std::move(transfer.response);

@@ -1,16 +1,17 @@
 #include "service/image_checks.h"
 
 #include "platform/base64.h"
+#include "platform/curl_library.h"
 #include "service/http_client.h"
 #include "shell/config.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
+
+namespace libcurl = zuvo::platform::curl;
 
 namespace zuvo::service {
 
@@ -32,15 +33,15 @@ std::string ascii_lower(std::string text) {
 }
 
 struct UrlHandle {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { libcurl::url_cleanup(u); }
 };
 
 // One part of a parsed URL; nothing when the URL has none.
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
+  if (libcurl::url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
   std::string out(text);
-  curl_free(text);
+  libcurl::free(text);
   return out;
 }
 
@@ -75,18 +76,18 @@ std::string image_data_url(const ImageKind& kind, std::string_view bytes) {
 }
 
 std::optional<AllowedImageUrl> allowed_image_url(std::string_view text, const ImageHostPolicy& policy) {
-  std::unique_ptr<CURLU, UrlHandle> url(curl_url());
+  std::unique_ptr<CURLU, UrlHandle> url(libcurl::url());
   if (!url) return std::nullopt;
   const std::string copy(text);
   // Without a default scheme the parser takes absolute URLs only.
-  if (curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (libcurl::url_set(url.get(), CURLUPART_URL, copy.c_str(), 0) != CURLUE_OK) return std::nullopt;
   auto scheme = part(url.get(), CURLUPART_SCHEME);
   auto host = part(url.get(), CURLUPART_HOST);
   if (!scheme || !host || host->empty() || ascii_lower(*scheme) != "https") return std::nullopt;
   // Any user information, even an empty "@", makes the URL one the download refuses.
   if (part(url.get(), CURLUPART_USER) || part(url.get(), CURLUPART_PASSWORD)) return std::nullopt;
   // The fragment never reaches the server; the request is made without it.
-  if (curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) return std::nullopt;
+  if (libcurl::url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) return std::nullopt;
   auto written = part(url.get(), CURLUPART_URL);
   if (!written) return std::nullopt;
 

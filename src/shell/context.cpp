@@ -1,6 +1,6 @@
 #include "shell/context.h"
 
-#include <curl/curl.h>
+#include "platform/url.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +11,9 @@ namespace zuvo::shell {
 
 namespace {
 
+// Read as the web view reads it.
 void check_url(std::string_view text) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
-  const std::string copy(text);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), 0) != CURLUE_OK) {
-    throw std::runtime_error("malformed development URL: " + copy);
-  }
+  if (!platform::parse_url(text)) throw std::runtime_error("malformed development URL: " + std::string(text));
 }
 
 SemanticVersion parse_version(std::string_view text) {
