@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import i18next, { type i18n as I18n } from 'i18next';
 import { act, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
@@ -7,6 +9,8 @@ import { initI18n } from '../i18n/setup';
 import { exportElementToPng } from '../shared/imageExport';
 import { clearPrintView, printView } from '../shared/print';
 import { BaziChartCanvas, type BaziChartCanvasProps } from './BaziChartCanvas';
+import { ELEMENT_COLORS } from './canvasModel';
+import { INSPECTOR_ELEMENT_COLORS } from './inspector/inspectorModel';
 import { DEFAULT_BAZI_SETTINGS, type BaziChartTab, type FortuneContext, type Inspection } from './canvasTypes';
 import { demoChartRecord } from './demoRecord';
 import { applyChartSettings, loadFortuneModule, type ChartRecord } from './engine';
@@ -103,6 +107,22 @@ const toasts = () => spies.notify.mock.calls.map(([text]) => text);
 const glyphs = (row: string) => $$(`tr[data-row=${row}] .chart-glyph`).map((glyph) => glyph.textContent).join('');
 
 describe('the pillar table', () => {
+  it('colours glyphs through data attributes and the sheet, never an inline custom property', async () => {
+    await mount();
+    // WebKitGTK keeps memory for every element made with an inline custom property.
+    expect($$('[style*="--"]').map((el) => el.getAttribute('style'))).toEqual([]);
+    // The label column (96 px) and four pillars of 92 px, as the sheet's rule gave before.
+    expect($('.chart-table')?.style.minWidth).toBe('464px');
+    expect($$('tr[data-row=stem] .chart-glyph').map((glyph) => glyph.getAttribute('data-tint'))).toEqual(['木', '土', '土', '火']);
+    const sheet = readFileSync(join(import.meta.dirname, '../styles/app.css'), 'utf8');
+    for (const [element, color] of Object.entries(ELEMENT_COLORS)) {
+      expect(sheet).toContain(`[data-tint="${element}"] { --element-color: ${color}; }`);
+    }
+    for (const [element, color] of Object.entries(INSPECTOR_ELEMENT_COLORS).filter(([e, c]) => c !== ELEMENT_COLORS[e as keyof typeof ELEMENT_COLORS])) {
+      expect(sheet).toContain(`.inspector-glyph[data-tint="${element}"] { --element-color: ${color}; }`);
+    }
+  });
+
   it('shows the four natal pillars with their headings and rows', async () => {
     await mount();
     expect(texts('thead .chart-column-label')).toEqual(['Year pillar', 'Month pillar', 'Day pillar', 'Hour pillar']);

@@ -1,6 +1,6 @@
 // The pillar table, with the relation notes, seasonal strength and element
 // legend under it.
-import type { CSSProperties, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { SupportedLanguage } from '../i18n/languages';
 import {
@@ -14,7 +14,7 @@ import {
   localizeTenGod,
 } from '../i18n/terms';
 import type { RelationInspectionKind } from './canvasTypes';
-import { cellKey, ELEMENT_COLORS, ELEMENT_ORDER, elementColor, PILLAR_LABEL_KEYS, type ChartColumn, type ChartRowName } from './canvasModel';
+import { cellKey, ELEMENT_ORDER, elementTint, PILLAR_LABEL_KEYS, type ChartColumn, type ChartRowName } from './canvasModel';
 import type { SeasonStrength } from './engine';
 
 const DAY_MASTER = '日主';
@@ -37,9 +37,8 @@ export interface ChartSheetProps {
   onViewRelations: (kind: RelationInspectionKind, relations: string[]) => void;
 }
 
-const tint = (element: string): CSSProperties => ({ '--element-color': elementColor(element) }) as CSSProperties;
 // A blank cell ("—") has no element of its own to colour or name.
-const glyphTint = (character: string, element: string) => (character === NONE ? undefined : tint(element));
+const glyphTint = (character: string, element: string) => (character === NONE ? undefined : elementTint(element));
 
 /** The heading's text for a pillar label; labels without a key show as they are. */
 export function usePillarLabel(): (label: string) => string {
@@ -97,7 +96,7 @@ export function ChartSheet(props: ChartSheetProps) {
     const { stem, element } = column.pillar;
     const glyph = (
       <>
-        <span className="chart-glyph" style={glyphTint(stem, element)}>
+        <span className="chart-glyph" data-tint={glyphTint(stem, element)}>
           {localizeGanZhi(stem, language)}
         </span>
         {stem !== NONE && <span className="chart-glyph-note">{localizeElement(element, language)}</span>}
@@ -124,7 +123,7 @@ export function ChartSheet(props: ChartSheetProps) {
       branch,
       localizeGanZhi(branch, language),
       <>
-        <span className="chart-glyph" style={glyphTint(branch, branchElement)}>
+        <span className="chart-glyph" data-tint={glyphTint(branch, branchElement)}>
           {localizeGanZhi(branch, language)}
         </span>
         {branch !== NONE && <span className="chart-glyph-note">{localizeElement(branchElement, language)}</span>}
@@ -147,7 +146,7 @@ export function ChartSheet(props: ChartSheetProps) {
         <td key={key}>
           <div className="chart-hidden-list" data-cell={key}>
             {hidden.map((stem) => (
-              <button key={stem.stem} type="button" className="chart-cell chart-hidden-stem" style={tint(stem.element)} onClick={() => props.onPivot(stem.stem)}>
+              <button key={stem.stem} type="button" className="chart-cell chart-hidden-stem" data-tint={elementTint(stem.element)} onClick={() => props.onPivot(stem.stem)}>
                 <span>{line(stem)}</span>
               </button>
             ))}
@@ -163,7 +162,7 @@ export function ChartSheet(props: ChartSheetProps) {
       localizeGanZhi(value, language),
       <span className="chart-hidden-list">
         {hidden.map((stem) => (
-          <span key={stem.stem} className="chart-hidden-stem" style={tint(stem.element)}>
+          <span key={stem.stem} className="chart-hidden-stem" data-tint={elementTint(stem.element)}>
             {line(stem)}
           </span>
         ))}
@@ -242,7 +241,7 @@ export function ChartSheet(props: ChartSheetProps) {
   return (
     <>
       <div className="bazi-sheet" data-export-full-width="true">
-        <table className="chart-table" style={{ '--bazi-columns': columns.length } as CSSProperties} data-testid="chart-table">
+        <table className="chart-table" style={{ minWidth: `${96 + columns.length * 92}px` }} data-testid="chart-table">
           <caption className="visually-hidden">{t('chart.sheetCaption')}</caption>
           <thead>
             <tr>
@@ -287,7 +286,7 @@ export function ChartSheet(props: ChartSheetProps) {
         <span className="bazi-rhythm-title">{t('chart.seasonStrength')}</span>
         <ul className="bazi-season" data-testid="season-strength">
           {props.season.map((entry) => (
-            <li key={entry.element} className="bazi-season-chip" style={tint(entry.element)}>
+            <li key={entry.element} className="bazi-season-chip" data-tint={elementTint(entry.element)}>
               {localizeElement(entry.element, language)}
               <strong>{localizeSeasonStrength(entry.label, language)}</strong>
             </li>
@@ -296,7 +295,7 @@ export function ChartSheet(props: ChartSheetProps) {
         <span className="bazi-rhythm-title">{t('chart.legend')}</span>
         <ul className="bazi-legend">
           {ELEMENT_ORDER.map((element) => (
-            <li key={element} className="bazi-legend-item" style={{ '--element-color': ELEMENT_COLORS[element] } as CSSProperties}>
+            <li key={element} className="bazi-legend-item" data-tint={element}>
               {localizeElement(element, language)}
             </li>
           ))}

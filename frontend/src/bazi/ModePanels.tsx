@@ -1,10 +1,9 @@
 // The two exclusive modes of the canvas: exploring other birth days and hours,
 // and re-reading the chart from another day master (转太极).
-import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { SupportedLanguage } from '../i18n/languages';
 import { localizeGanZhi } from '../i18n/terms';
-import { elementColor } from './canvasModel';
+import { elementTint } from './canvasModel';
 import { elementOf, STEMS } from './engine';
 
 export interface ExploreDay {
@@ -105,7 +104,7 @@ export function TaiJiPanel({ pivot, original, language, onPivot }: TaiJiPanelPro
             className="bazi-taiji-stem"
             data-stem={stem}
             aria-pressed={stem === pivot}
-            style={{ '--element-color': elementColor(elementOf(stem)) } as CSSProperties}
+            data-tint={elementTint(elementOf(stem))}
             onClick={() => onPivot(stem)}
           >
             {localizeGanZhi(stem, language)}

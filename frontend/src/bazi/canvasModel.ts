@@ -28,6 +28,14 @@ export function elementColor(element: string): string | undefined {
   return (ELEMENT_COLORS as Record<string, string>)[element];
 }
 
+/**
+ * The `data-tint` of a glyph in `element`'s colour (the sheet's rules hold the
+ * palette; an inline custom property would cost WebKitGTK memory per element).
+ */
+export function elementTint(element: string): ElementName | undefined {
+  return element in ELEMENT_COLORS ? (element as ElementName) : undefined;
+}
+
 export interface ExploreHourSlot {
   branch: string;
   /** The hour the chart is computed at. */

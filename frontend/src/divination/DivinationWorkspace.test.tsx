@@ -7,7 +7,9 @@ import type { FrameWorkspaceProps } from '../shared/workspace';
 import { getDesktopPreferences, setDesktopDivinationTool } from '../host/commands';
 import type { DesktopPreferences } from '../host/types';
 import { initI18n } from '../i18n/setup';
-import DivinationWorkspace from './DivinationWorkspace';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import DivinationWorkspace, { DIVINATION_TOOLS } from './DivinationWorkspace';
 
 vi.mock('../host/commands', () => ({
   getDesktopPreferences: vi.fn(),
@@ -61,22 +63,34 @@ describe('the divination workspace', () => {
     expect([...container.querySelectorAll('.divination-ribbon-tool')].map((b) => b.getAttribute('data-tool'))).toEqual(['yijing', 'xiaoliuren', 'liuyao', 'meihua', 'qimen']);
   });
 
-  it('gives each ribbon tool its accent and icon, and the open tool its accent', async () => {
+  it('gives each ribbon tool its accent and icon through the style sheet, never an inline custom property', async () => {
     vi.mocked(getDesktopPreferences).mockResolvedValue({ divinationTool: 'qimen' } as DesktopPreferences);
     await mount();
     const ribbon = [...container.querySelectorAll<HTMLElement>('.divination-ribbon-tool')].map((b) => [
       b.getAttribute('data-tool'),
-      b.style.getPropertyValue('--tool-accent'),
       b.getAttribute('data-icon'),
     ]);
     expect(ribbon).toEqual([
-      ['yijing', '#a54531', 'academy'],
-      ['xiaoliuren', '#9b5a32', 'clock'],
-      ['liuyao', '#2f7471', 'more'],
-      ['meihua', '#9c4054', 'sparkles'],
-      ['qimen', '#4859a8', 'workspace'],
+      ['yijing', 'academy'],
+      ['xiaoliuren', 'clock'],
+      ['liuyao', 'more'],
+      ['meihua', 'sparkles'],
+      ['qimen', 'workspace'],
     ]);
-    expect(container.querySelector<HTMLElement>('.divination-workspace')!.style.getPropertyValue('--tool-accent')).toBe('#4859a8');
+    expect(DIVINATION_TOOLS.map((entry) => [entry.id, entry.accent])).toEqual([
+      ['yijing', '#a54531'],
+      ['xiaoliuren', '#9b5a32'],
+      ['liuyao', '#2f7471'],
+      ['meihua', '#9c4054'],
+      ['qimen', '#4859a8'],
+    ]);
+    // Each accent stands in the sheet for the ribbon entry and the open workspace alike.
+    const sheet = readFileSync(join(import.meta.dirname, '../styles/app.css'), 'utf8');
+    for (const { id, accent } of DIVINATION_TOOLS) {
+      expect(sheet).toContain(`.divination-workspace[data-tool="${id}"], .divination-ribbon-tool[data-tool="${id}"] { --tool-accent: ${accent}; }`);
+    }
+    expect(container.querySelector('.divination-workspace')!.getAttribute('data-tool')).toBe('qimen');
+    expect([...container.querySelectorAll('.divination-workspace, .divination-ribbon-tool')].filter((el) => el.hasAttribute('style'))).toEqual([]);
   });
 
   it('keeps a tool clicked before the preferences arrive', async () => {

@@ -1,7 +1,7 @@
 // The divination section: the casting tools side by side behind one tool
 // ribbon, the last tool remembered in the desktop preferences. Each tool view
 // is mounted only while it is selected.
-import { lazy, Suspense, useEffect, useRef, useState, type CSSProperties } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FrameWorkspaceProps } from '../shared/workspace';
 import { getDesktopPreferences, setDesktopDivinationTool } from '../host/commands';
@@ -56,7 +56,12 @@ interface ToolEntry {
   icon: string;
 }
 
-/** The ribbon, in order. */
+/**
+ * The ribbon, in order. The accents reach the page through the style sheet's
+ * `[data-tool]` rules, never an inline style: WebKitGTK keeps memory for each
+ * element made with an inline custom property (and more for the elements that
+ * inherit it), so a workspace opened again and again grew without end.
+ */
 export const DIVINATION_TOOLS: readonly ToolEntry[] = [
   { id: 'yijing', accent: '#a54531', icon: 'academy' },
   { id: 'xiaoliuren', accent: '#9b5a32', icon: 'clock' },
@@ -100,10 +105,9 @@ export default function DivinationWorkspace(props: FrameWorkspaceProps) {
     setDesktopDivinationTool(id).catch(() => notify.current(t('workshop.tool.preferenceFailed')));
   };
 
-  const accent = DIVINATION_TOOLS.find((entry) => entry.id === tool)!.accent;
   const toolProps = { hasSession: props.hasSession, onNotify: props.onNotify, onRequireAuth: props.onRequireAuth, onSessionExpired: props.onSessionExpired };
   return (
-    <div className="divination-workspace" data-tool={tool} style={{ '--tool-accent': accent } as CSSProperties}>
+    <div className="divination-workspace" data-tool={tool}>
       <nav className="divination-ribbon" aria-label={t('workshop.tool.ribbon')}>
         {DIVINATION_TOOLS.map((entry) => (
           <button
@@ -113,7 +117,6 @@ export default function DivinationWorkspace(props: FrameWorkspaceProps) {
             data-tool={entry.id}
             data-icon={entry.icon}
             aria-pressed={entry.id === tool}
-            style={{ '--tool-accent': entry.accent } as CSSProperties}
             onClick={() => choose(entry.id)}
           >
             <strong>{t(`workshop.tool.${entry.id}.title`)}</strong>

@@ -388,7 +388,9 @@ describe('export layout', () => {
 
 describe('custom properties', () => {
   // Set from code as inline styles (the frame and the views); the sheet only reads them.
-  const SET_FROM_CODE = ['--bazi-inspector-width', '--bazi-columns', '--element-color', '--tool-accent', '--kline-tone', '--report-fill', '--report-color'];
+  // Few and on purpose: WebKitGTK keeps memory for every element made with an
+  // inline custom property, so values from a small set come from sheet rules.
+  const SET_FROM_CODE = ['--bazi-inspector-width', '--kline-tone', '--report-fill', '--report-color'];
 
   it('reads only properties that the sheet declares or the code sets', () => {
     const declared = new Set(RULES.flatMap((rule) => rule.declarations.map((d) => d.property)).filter((p) => p.startsWith('--')));

@@ -1,6 +1,6 @@
 // The analysis tab: a local reading of the selected chart cell from the
 // reference dictionary. Nothing here reaches the network.
-import type { CSSProperties, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { SupportedLanguage } from '../../i18n/languages';
 import {
@@ -42,9 +42,9 @@ export interface BaziAnalysisPanelProps {
 
 /** A stem or branch in its element's colour. */
 function Glyph({ char, element, language }: { char: string; element: string; language: SupportedLanguage }) {
-  const color = INSPECTOR_ELEMENT_COLORS[element];
+  // The colour comes from the sheet's [data-tint] rules (see ChartSheet).
   return (
-    <b className="inspector-glyph" style={color ? ({ '--element-color': color } as CSSProperties) : undefined}>
+    <b className="inspector-glyph" data-tint={element in INSPECTOR_ELEMENT_COLORS ? element : undefined}>
       {localizeGanZhi(char, language)}
     </b>
   );
