@@ -24,7 +24,11 @@ void step(const char* name) {
 void on_done(GObject* source, GAsyncResult* result, gpointer) {
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
   char* json = value ? jsc_value_to_json(value, 0) : nullptr;
-  if (const char* path = g_getenv("ZUVO_TEST_RESULT")) std::ofstream(path) << (json ? json : "null") << "\n";
+  if (const char* path = g_getenv("ZUVO_TEST_RESULT")) {
+    // Written whole through a temporary file: the bench reads it as soon as it exists.
+    const std::string out = std::string(json ? json : "null") + "\n";
+    g_file_set_contents(path, out.data(), static_cast<gssize>(out.size()), nullptr);
+  }
   g_free(json);
   if (value) g_object_unref(value);
   if (g_getenv("ZUVO_TEST_KEEP_OPEN") == nullptr) gtk_window_close(GTK_WINDOW(window));

@@ -1,23 +1,22 @@
 #!/usr/bin/env node
 // Prints the shell's figures: start-up to first paint beside a bare WebKitGTK
-// window, the median round trip of a synchronous command from the page, and
-// the host's resident memory once idle. Figures only; nothing is asserted.
+// window, the median round trip of a synchronous command from the page (on one
+// core and across cores), and the host's resident memory once idle. Figures
+// only; nothing is asserted.
 //
 // Start-up is measured twice. Cold: every launch gets empty user folders, as
-// the first launch after installing. Warm: the GL shader cache is kept across
-// launches (one untimed launch of each program fills it), as on every later
-// launch; on a machine without a GPU (Xvfb, llvmpipe) compiling the
-// compositor's shaders is most of a cold first paint.
+// the first launch after installing. Warm: each program keeps its own user
+// folders (configuration, data, caches with the GL shader cache) across its
+// launches, one untimed launch filling them first, as on every later launch.
 //
 //   node bench/desktop_bench.mjs BUILD-DIR [RUNS]
-import { readFileSync, existsSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
+import { cpus } from 'node:os';
 import { launch, privateHome } from '../tests/e2e/harness.mjs';
-import { writeFileSync } from 'node:fs';
 
 const build = resolve(process.argv[2] ?? 'build');
-const runs = Number(process.argv[3] ?? 7);
+const runs = Number(process.argv[3] ?? 11);
 const app = join(build, 'zuvo-desktop-test');
 const bare = join(build, 'zuvo-bench-bare-webview');
 
@@ -40,6 +39,25 @@ const firstPaint = `
   return { paintEpochMs: performance.timeOrigin + paint, frameEpochMs: frame };`;
 
 const roundTrip = `
+  // Timed on an idle page: the app's frame first finishes loading (its
+  // scripts, first requests, entrance animations and paints would otherwise
+  // run beside the calls). A fixed wait is not enough on a busy machine, so
+  // the calls start after a whole second with no new request, no running
+  // animation and no late timer (a busy main thread).
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  if (document.getElementById('root')) {
+    while (!document.querySelector('.desktop-shell')) await sleep(5);
+  }
+  let requests = performance.getEntriesByType('resource').length;
+  let quietSince = performance.now();
+  for (const giveUp = quietSince + 20000; performance.now() - quietSince < 1000 && performance.now() < giveUp; ) {
+    const before = performance.now();
+    await sleep(50);
+    const late = performance.now() - before > 80;
+    const now = performance.getEntriesByType('resource').length;
+    if (late || now !== requests || document.getAnimations().some((a) => a.playState === 'running')) quietSince = performance.now();
+    requests = now;
+  }
   // The page's clock is coarse (about 1 ms), so time batches of a hundred calls.
   const perCall = [];
   for (let batch = 0; batch < 40; batch++) {
@@ -57,28 +75,34 @@ const echoTrip = roundTrip.replace(
   "JSON.parse(await window.webkit.messageHandlers.echo.postMessage(JSON.stringify({ cmd: 'runtime_info', args: {} })))",
 );
 
-async function runScript(binary, script, extraEnv = {}) {
-  const home = privateHome();
+// `kept`: a home the caller keeps across launches (warm); otherwise a fresh one.
+// `core`: run the program and all its processes on that one CPU.
+async function runScript(binary, script, extraEnv = {}, kept = null, core = null) {
+  const home = kept ?? privateHome();
   try {
     const scriptPath = join(home.home, 'hook.js');
     const resultPath = join(home.home, 'result.json');
     writeFileSync(scriptPath, script);
     const started = performance.timeOrigin + performance.now();
-    const { child, done } = launch(binary, {
-      env: { ...home.env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ...extraEnv },
-    });
-    return { started, child, done, resultPath, home };
+    const env = { ...home.env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ...extraEnv };
+    const { child, done } = core === null ? launch(binary, { env }) : launch('taskset', { env, args: ['-c', core, binary] });
+    // WebKit's helper processes hold the output pipes until they exit, up to
+    // 300 ms after the program: the next launch waits for them, so that no
+    // launch is timed beside the last one's teardown.
+    const gone = new Promise((resolve) => child.on('close', resolve));
+    return { started, child, done, gone, resultPath, home: kept ? { ...home, cleanup: () => {} } : home };
   } catch (e) {
-    home.cleanup();
+    if (!kept) home.cleanup();
     throw e;
   }
 }
 
-async function startupMs(binary, extraEnv = {}) {
+async function startupMs(binary, kept = null) {
   // A launch that gives no answer (the display busy, a helper process lost) is tried again.
   for (let attempt = 0; ; attempt++) {
-    const r = await runScript(binary, firstPaint, extraEnv);
+    const r = await runScript(binary, firstPaint, {}, kept);
     const { code, stderr } = await r.done;
+    await r.gone;
     const answered = existsSync(r.resultPath);
     const result = answered ? JSON.parse(readFileSync(r.resultPath, 'utf8')) : null;
     r.home.cleanup();
@@ -115,6 +139,7 @@ async function idleMemory(binary) {
   const helpers = childrenOf(r.child.pid).reduce((sum, pid) => sum + rssKiB(pid), 0);
   r.child.kill('SIGTERM');
   await r.done;
+  await r.gone;
   r.home.cleanup();
   return { host, helpers };
 }
@@ -125,33 +150,52 @@ for (let i = 0; i < runs; i++) {
   appTimes.push(await startupMs(app));
   bareTimes.push(await startupMs(bare));
 }
-const shaderCache = mkdtempSync(join(tmpdir(), 'zuvo-bench-shaders-'));
-const warmEnv = { MESA_SHADER_CACHE_DIR: shaderCache };
-await startupMs(app, warmEnv);
-await startupMs(bare, warmEnv);
+const appHome = privateHome();
+const bareHome = privateHome();
+await startupMs(app, appHome);
+await startupMs(bare, bareHome);
 const warmApp = [];
 const warmBare = [];
 for (let i = 0; i < runs; i++) {
-  warmApp.push(await startupMs(app, warmEnv));
-  warmBare.push(await startupMs(bare, warmEnv));
+  warmApp.push(await startupMs(app, appHome));
+  warmBare.push(await startupMs(bare, bareHome));
 }
-rmSync(shaderCache, { recursive: true, force: true });
-async function trip(binary, script) {
-  const r = await runScript(binary, script);
+async function trip(binary, script, core = null) {
+  const r = await runScript(binary, script, {}, null, core);
   const { stderr } = await r.done;
+  await r.gone;
   if (!existsSync(r.resultPath)) throw new Error(`${binary} gave no round trip: ${stderr}`);
   const answer = JSON.parse(readFileSync(r.resultPath, 'utf8'));
   r.home.cleanup();
   return answer;
 }
-const appTrip = await trip(app, roundTrip);
-const bareTrip = await trip(bare, echoTrip);
+// Across cores the round trip varies from launch to launch more than within
+// one: it follows how soon the cores its processes land on wake up (from 0.3 to
+// 0.9 ms for either program on a virtual machine). On one core (both programs
+// and all their processes, taskset) it is closer to the work each call costs.
+// Each figure is the median of eleven alternating launches, each launch the
+// median of its batches; every launch is printed too.
+async function trips(core) {
+  const appTrips = [];
+  const bareTrips = [];
+  for (let i = 0; i < 11; i++) {
+    appTrips.push(await trip(app, roundTrip, core));
+    bareTrips.push(await trip(bare, echoTrip, core));
+  }
+  const summary = (all) => ({ median: median(all.map((t) => t.median)), p95: median(all.map((t) => t.p95)), each: all.map((t) => t.median) });
+  return { app: summary(appTrips), bare: summary(bareTrips) };
+}
+// The last CPU this process may run on (a container may not offer them all).
+const allowed = readFileSync('/proc/self/status', 'utf8').match(/Cpus_allowed_list:\s*([\d,-]+)/)?.[1];
+const oneCore = allowed ? allowed.split(/[,-]/).at(-1) : String(cpus().length - 1);
+const tripsOnOneCore = await trips(oneCore);
+const tripsAcrossCores = await trips(null);
 const memory = await idleMemory(app);
 const bareMemory = await idleMemory(bare);
 
 // Where the app's start-up goes: the host's steps (stderr of the test build) and
 // the page's own performance entries, in ms from the process start, median of
-// a few warm launches.
+// a few cold and a few warm launches.
 const timelineScript = `${firstPaint.replace(/return \{ paintEpochMs[^\n]*$/, '')}
   const at = (t) => performance.timeOrigin + t;
   const entries = [];
@@ -172,9 +216,10 @@ const timelineScript = `${firstPaint.replace(/return \{ paintEpochMs[^\n]*$/, ''
 // Page addresses without the origin and the build's content hash.
 const shortName = (name) => name.replace(/[a-z-]+:\/\/[^/]+/, '').replace(/-[A-Za-z0-9_-]{8}\./, '.');
 
-async function timeline(binary, env) {
-  const r = await runScript(binary, timelineScript, { ...env, ZUVO_TEST_TIMELINE: '1' });
+async function timeline(binary, kept) {
+  const r = await runScript(binary, timelineScript, { ZUVO_TEST_TIMELINE: '1' }, kept);
   const { stderr } = await r.done;
+  await r.gone;
   const answer = existsSync(r.resultPath) ? JSON.parse(readFileSync(r.resultPath, 'utf8')) : null;
   if (!Array.isArray(answer)) throw new Error(`${binary} gave no timeline: ${JSON.stringify(answer)} ${stderr}`);
   const page = answer;
@@ -194,21 +239,20 @@ async function timeline(binary, env) {
 }
 
 if (process.env.ZUVO_BENCH_TIMELINE !== '0') {
-  const cache = mkdtempSync(join(tmpdir(), 'zuvo-bench-shaders-'));
-  const env = { MESA_SHADER_CACHE_DIR: cache };
-  await startupMs(app, env);
-  await startupMs(bare, env);
-  for (const [label, binary] of [['the app', app], ['the bare WebKitGTK window', bare]]) {
-    const runsOf = [];
-    for (let i = 0; i < 5; i++) runsOf.push(await timeline(binary, env));
-    const byName = new Map();
-    for (const run of runsOf) for (const [name, t] of run) byName.set(name, [...(byName.get(name) ?? []), t]);
-    const rows = [...byName].map(([name, ts]) => [name, median(ts), ts.length]).sort((x, y) => x[1] - y[1]);
-    console.log(`start-up timeline of ${label}, warm (ms from the process start, median of 5 launches):`);
-    for (const [name, t, n] of rows) console.log(`  ${t.toFixed(1).padStart(8)}  ${name}${n < runsOf.length ? ` (in ${n} of ${runsOf.length})` : ''}`);
+  for (const warm of [false, true]) {
+    for (const [label, binary, home] of [['the app', app, appHome], ['the bare WebKitGTK window', bare, bareHome]]) {
+      const runsOf = [];
+      for (let i = 0; i < 5; i++) runsOf.push(await timeline(binary, warm ? home : null));
+      const byName = new Map();
+      for (const run of runsOf) for (const [name, t] of run) byName.set(name, [...(byName.get(name) ?? []), t]);
+      const rows = [...byName].map(([name, ts]) => [name, median(ts), ts.length]).sort((x, y) => x[1] - y[1]);
+      console.log(`start-up timeline of ${label}, ${warm ? 'warm' : 'cold'} (ms from the process start, median of 5 launches):`);
+      for (const [name, t, n] of rows) console.log(`  ${t.toFixed(1).padStart(8)}  ${name}${n < runsOf.length ? ` (in ${n} of ${runsOf.length})` : ''}`);
+    }
   }
-  rmSync(cache, { recursive: true, force: true });
 }
+appHome.cleanup();
+bareHome.cleanup();
 
 const paints = (xs) => xs.map((x) => x.paint);
 const a = median(paints(appTimes));
@@ -216,14 +260,17 @@ const b = median(paints(bareTimes));
 console.log(`start-up to first paint, cold (median of ${runs}): app ${a.toFixed(0)} ms, bare WebKitGTK window ${b.toFixed(0)} ms, ratio ${(a / b).toFixed(2)}`);
 const wa = median(paints(warmApp));
 const wb = median(paints(warmBare));
-console.log(`start-up to first paint, warm shader cache (median of ${runs}): app ${wa.toFixed(0)} ms, bare WebKitGTK window ${wb.toFixed(0)} ms, ratio ${(wa / wb).toFixed(2)}`);
+console.log(`start-up to first paint, warm (median of ${runs}): app ${wa.toFixed(0)} ms, bare WebKitGTK window ${wb.toFixed(0)} ms, ratio ${(wa / wb).toFixed(2)}`);
 console.log(
   `app frame drawn by the script (median): cold ${median(appTimes.map((x) => x.frame)).toFixed(0)} ms, warm ${median(warmApp.map((x) => x.frame)).toFixed(0)} ms`,
 );
-console.log(
-  `synchronous command round trip from the page (4000 calls, batches of 100): median ${appTrip.median.toFixed(3)} ms, p95 ${appTrip.p95.toFixed(3)} ms; ` +
-    `bare message echo median ${bareTrip.median.toFixed(3)} ms, p95 ${bareTrip.p95.toFixed(3)} ms; ratio ${(appTrip.median / bareTrip.median).toFixed(2)}`,
-);
+const tripLine = (where, t) =>
+  `synchronous command round trip from the page, ${where} (median of 11 launches of 4000 calls in batches of 100): ` +
+  `median ${t.app.median.toFixed(3)} ms, p95 ${t.app.p95.toFixed(3)} ms; bare message echo median ${t.bare.median.toFixed(3)} ms, ` +
+  `p95 ${t.bare.p95.toFixed(3)} ms; ratio ${(t.app.median / t.bare.median).toFixed(2)}\n` +
+  `  each launch (ms), app: ${t.app.each.map((x) => x.toFixed(2)).join(' ')}; bare: ${t.bare.each.map((x) => x.toFixed(2)).join(' ')}`;
+console.log(tripLine(`on one core (CPU ${oneCore})`, tripsOnOneCore));
+console.log(tripLine('across cores', tripsAcrossCores));
 const mib = (kib) => (kib / 1024).toFixed(1);
 console.log(
   `resident memory once idle: host process ${mib(memory.host)} MiB (web and network helpers ${mib(memory.helpers)} MiB); ` +

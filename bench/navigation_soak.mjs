@@ -6,10 +6,9 @@
 // Figures only; nothing is asserted. Needs a display (scripts/soak.sh gives one).
 //
 //   node bench/navigation_soak.mjs BUILD-DIR [MINUTES] [IDLE-MINUTES]
-import { readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { emailSignIn, launch, privateHome, serveJson } from '../tests/e2e/harness.mjs';
-import { writeFileSync, existsSync } from 'node:fs';
 
 const build = resolve(process.argv[2] ?? 'build');
 const minutes = Number(process.argv[3] ?? process.env.SOAK_MINUTES ?? 30);
@@ -86,13 +85,17 @@ const pageScript = (deadline, rail, tools) => `
   }
   return { rounds, visits };`;
 
-function rssKiB(pid) {
+/** The resident memory of `pid` in KiB, whole and by kind (heap, mapped files, shared memory). */
+function residentKiB(pid) {
   try {
-    return Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)?.[1] ?? 0);
+    const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+    const field = (name) => Number(status.match(new RegExp(`${name}:\\s+(\\d+)`))?.[1] ?? 0);
+    return { rss: field('VmRSS'), anon: field('RssAnon'), file: field('RssFile'), shmem: field('RssShmem') };
   } catch {
-    return 0;
+    return { rss: 0, anon: 0, file: 0, shmem: 0 };
   }
 }
+const rssKiB = (pid) => residentKiB(pid).rss;
 
 function processes() {
   const out = [];
@@ -173,18 +176,20 @@ if (!web) {
   process.exit(1);
 }
 console.log(`navigation soak (${signedIn ? 'signed in' : 'signed out'}): ${minutes} min of rounds, then ${idleMinutes} min idle; web process ${web}`);
-console.log('minute  web process RSS (MB)');
+console.log('minute  web process RSS (MB)   heap  files  shared');
 const figures = {};
 for (let minute = 0; minute <= minutes; minute++) {
   await sleepUntil(started + lead + minute * 60_000);
   if (run.child.exitCode !== null) break;
-  const rss = rssKiB(web);
+  const resident = residentKiB(web);
+  const rss = resident.rss;
   figures[minute] = rss;
   if (minute < minutes && existsSync(resultPath)) {
     console.log('the rounds stopped early: ' + readFileSync(resultPath, 'utf8').trim());
     break;
   }
-  console.log(`${String(minute).padStart(6)}  ${mb(rss).padStart(6)}${CHECKPOINTS.includes(minute) ? '  *' : ''}`);
+  const kinds = [resident.anon, resident.file, resident.shmem].map((k, i) => mb(k).padStart([13, 6, 7][i])).join('');
+  console.log(`${String(minute).padStart(6)}  ${mb(rss).padStart(6)}${kinds}${CHECKPOINTS.includes(minute) ? '  *' : ''}`);
 }
 for (let i = 0; i < 1200 && !existsSync(resultPath) && run.child.exitCode === null; i++) await new Promise((r) => setTimeout(r, 100));
 const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : null;
@@ -193,7 +198,8 @@ for (let minute = 1; minute <= idleMinutes; minute++) {
   console.log(`idle ${String(minute).padStart(2)}  ${mb(rssKiB(web)).padStart(6)}`);
 }
 run.child.kill('SIGTERM');
-await run.done;
+const ended = await run.done;
+if (process.env.SOAK_STDERR) writeFileSync(process.env.SOAK_STDERR, ended.stderr);
 home.cleanup();
 await service?.close();
 console.log(`rounds: ${result?.rounds ?? '?'}${result?.hookError ? ` (stopped: ${result.hookError})` : ''}`);
