@@ -5,7 +5,8 @@
 # own (the test build reads ZUVO_TEST_API_ORIGIN): no file starts with a
 # session that another left behind, none sees another's windows or requests,
 # so several run at once (ZUVO_E2E_JOBS, 4 unless set). Every file runs; each
-# file's output is printed whole when it ends; the exit status says if any failed.
+# file's output is printed whole, those that failed last; the exit status says
+# if any failed.
 #
 #   scripts/each-with-keyring.sh NODE FILE...
 set -uo pipefail
@@ -69,12 +70,23 @@ for file in "$@"; do
 done
 wait
 
+# The files that passed first, then those that failed: a log cut short in the
+# middle still ends with what went wrong.
 failed=()
+failed_at=()
 for i in "${!names[@]}"; do
   status=$(cat "$work/$i.status" 2>/dev/null || echo lost)
+  if [ "$status" != 0 ]; then
+    failed+=("${names[$i]}")
+    failed_at+=("$i")
+    continue
+  fi
   echo "== ${names[$i]} (exit $status)"
   cat "$work/$i.log"
-  [ "$status" = 0 ] || failed+=("${names[$i]}")
+done
+for i in "${failed_at[@]}"; do
+  echo "== ${names[$i]} (exit $(cat "$work/$i.status" 2>/dev/null || echo lost))"
+  cat "$work/$i.log"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
