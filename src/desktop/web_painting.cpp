@@ -8,6 +8,7 @@ namespace zuvo::desktop {
 
 namespace {
 constexpr const char* kCpuPainting = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+constexpr const char* kNoCompositing = "WEBKIT_DISABLE_COMPOSITING_MODE";
 }
 
 bool has_gpu_device(const std::filesystem::path& dev) {
@@ -22,8 +23,10 @@ bool has_gpu_device(const std::filesystem::path& dev) {
 }
 
 void choose_web_painting(const std::filesystem::path& dev) {
-  if (std::getenv(kCpuPainting) != nullptr) return;
-  if (!has_gpu_device(dev)) setenv(kCpuPainting, "1", 0);
+  if (has_gpu_device(dev)) return;
+  // Each is left as the user's environment sets it.
+  setenv(kCpuPainting, "1", 0);
+  setenv(kNoCompositing, "1", 0);
 }
 
 }  // namespace zuvo::desktop

@@ -22,26 +22,32 @@ class WebPaintingTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dev_);
     fs::create_directories(dev_);
-    const char* given = std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
-    saved_ = given ? std::optional<std::string>(given) : std::nullopt;
-    unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+    for (const char* name : kVariables) {
+      const char* given = std::getenv(name);
+      saved_.emplace_back(given ? std::optional<std::string>(given) : std::nullopt);
+      unsetenv(name);
+    }
   }
   void TearDown() override {
     fs::remove_all(dev_);
-    if (saved_) {
-      setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", saved_->c_str(), 1);
-    } else {
-      unsetenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING");
+    for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+      if (saved_[i]) {
+        setenv(kVariables[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kVariables[i]);
+      }
     }
   }
   void touch(const fs::path& relative) {
     fs::create_directories((dev_ / relative).parent_path());
     std::ofstream(dev_ / relative).put('\0');
   }
-  static const char* painting() { return std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING"); }
+  static constexpr const char* kVariables[] = {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "WEBKIT_DISABLE_COMPOSITING_MODE"};
+  // What the two variables hold (nullptr when unset).
+  static std::vector<const char*> chosen() { return {std::getenv(kVariables[0]), std::getenv(kVariables[1])}; }
 
   fs::path dev_;
-  std::optional<std::string> saved_;
+  std::vector<std::optional<std::string>> saved_;
 };
 
 TEST_F(WebPaintingTest, FindsAGpuByItsRenderNodeOrNvidiaControlDevice) {
@@ -65,19 +71,29 @@ TEST_F(WebPaintingTest, FindsAGpuByItsRenderNodeOrNvidiaControlDevice) {
   EXPECT_FALSE(has_gpu_device(dev_ / "missing"));
 }
 
-TEST_F(WebPaintingTest, AsksForCpuPaintingOnlyWithoutAGpuAndNeverOverTheUsersChoice) {
+TEST_F(WebPaintingTest, AsksForCpuPaintingWithoutCompositingOnlyWithoutAGpuAndNeverOverTheUsersChoice) {
   touch("dri/renderD128");
   choose_web_painting(dev_);
-  EXPECT_EQ(painting(), nullptr);
+  EXPECT_EQ(chosen(), (std::vector<const char*>{nullptr, nullptr}));
 
   fs::remove_all(dev_ / "dri");
   choose_web_painting(dev_);
-  ASSERT_NE(painting(), nullptr);
-  EXPECT_STREQ(painting(), "1");
+  ASSERT_NE(chosen()[0], nullptr);
+  ASSERT_NE(chosen()[1], nullptr);
+  EXPECT_STREQ(chosen()[0], "1");
+  EXPECT_STREQ(chosen()[1], "1");
 
+  // Each variable the user set keeps its value; the other is still chosen.
   setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "0", 1);
+  unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
   choose_web_painting(dev_);
-  EXPECT_STREQ(painting(), "0");
+  EXPECT_STREQ(chosen()[0], "0");
+  ASSERT_NE(chosen()[1], nullptr);
+  EXPECT_STREQ(chosen()[1], "1");
+
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "0", 1);
+  choose_web_painting(dev_);
+  EXPECT_STREQ(chosen()[1], "0");
 }
 
 }  // namespace
