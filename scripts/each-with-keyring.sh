@@ -72,20 +72,21 @@ wait
 
 # The files that passed first, then those that failed: a log cut short in the
 # middle still ends with what went wrong.
-failed=()
+statuses=()
+passed_at=()
 failed_at=()
+failed=()
 for i in "${!names[@]}"; do
-  status=$(cat "$work/$i.status" 2>/dev/null || echo lost)
-  if [ "$status" != 0 ]; then
-    failed+=("${names[$i]}")
+  statuses[$i]=$(cat "$work/$i.status" 2>/dev/null || echo lost)
+  if [ "${statuses[$i]}" = 0 ]; then
+    passed_at+=("$i")
+  else
     failed_at+=("$i")
-    continue
+    failed+=("${names[$i]}")
   fi
-  echo "== ${names[$i]} (exit $status)"
-  cat "$work/$i.log"
 done
-for i in "${failed_at[@]}"; do
-  echo "== ${names[$i]} (exit $(cat "$work/$i.status" 2>/dev/null || echo lost))"
+for i in "${passed_at[@]}" "${failed_at[@]}"; do
+  echo "== ${names[$i]} (exit ${statuses[$i]})"
   cat "$work/$i.log"
 done
 if [ ${#failed[@]} -gt 0 ]; then
