@@ -37,7 +37,7 @@ void BM_BridgeCallHostSide(benchmark::State& state) {
     call.name = (*parsed)["cmd"].get<std::string>();
     call.payload = std::move((*parsed)["args"]);
     std::string envelope;
-    call.respond = [&envelope](Reply reply) { envelope = "{\"ok\":true,\"value\":" + reply.value_text() + "}"; };
+    call.respond = [&envelope](Reply reply) { envelope = bridge_answer_text(reply); };
     dispatcher.dispatch_command(std::move(call));
     benchmark::DoNotOptimize(envelope.data());
   }

@@ -21,6 +21,12 @@ const char* const kBridgeScript = R"JS((function () {
     }
     return btoa(text);
   }
+  // One function settles every answer: a call makes no closure of its own.
+  function settle(raw) {
+    var answer = JSON.parse(raw);
+    if (answer.ok) return answer.value;
+    throw answer.error;
+  }
   function invoke(cmd, args, options) {
     void options;
     var message;
@@ -33,11 +39,7 @@ const char* const kBridgeScript = R"JS((function () {
     } catch (error) {
       return Promise.reject(error);
     }
-    return post(message).then(function (raw) {
-      var answer = JSON.parse(raw);
-      if (answer.ok) return answer.value;
-      throw answer.error;
-    });
+    return post(message).then(settle);
   }
   Object.defineProperty(window, '__ZUVO_HOST__', {
     value: Object.freeze({ invoke: invoke }),

@@ -297,19 +297,9 @@ class PendingReply {
   void send(shell::Reply reply) {
     if (sent_) return;
     sent_ = true;
-    std::shared_ptr<std::string> text;
-    if (reply.ok) {
-      text = std::make_shared<std::string>("{\"ok\":true,\"value\":" + reply.value_text() + "}");
-    } else {
-      Json envelope = Json::object();
-      envelope["ok"] = false;
-      envelope["error"] = std::move(reply.value);
-      text = std::make_shared<std::string>(envelope.dump(-1, ' ', false, Json::error_handler_t::replace));
-    }
-    WebKitScriptMessageReply* target = webkit_script_message_reply_ref(reply_);
-    JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
-    platform::post_to_main([target, context, text] {
-      JSCValue* value = jsc_value_new_string(context, text->c_str());
+    platform::post_to_main([target = webkit_script_message_reply_ref(reply_),
+                            context = JSC_CONTEXT(g_object_ref(context_)), text = shell::bridge_answer_text(reply)] {
+      JSCValue* value = jsc_value_new_string(context, text.c_str());
       webkit_script_message_reply_return_value(target, value);
       g_object_unref(value);
       webkit_script_message_reply_unref(target);
@@ -333,19 +323,19 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   auto* app = static_cast<App*>(data);
   JSCContext* context = jsc_value_get_context(message);
 
-  std::string text;
-  if (jsc_value_is_string(message)) {
-    char* raw = jsc_value_to_string(message);
-    text = raw ? raw : "";
-    g_free(raw);
-  }
+  // Read in place: the text is parsed once and never copied.
+  std::unique_ptr<char, decltype(&g_free)> raw(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr,
+                                               g_free);
+  const std::string_view text = raw ? std::string_view(raw.get()) : std::string_view();
   std::optional<Json> parsed;
   if (!text.empty() && text.size() <= kMaxBridgeMessageBytes) parsed = shell::parse_page_json(text);
-  if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
+  raw.reset();
+  const auto cmd = parsed && parsed->is_object() ? parsed->find("cmd") : Json::iterator();
+  if (!parsed || !parsed->is_object() || cmd == parsed->end() || !cmd->is_string()) {
     reply_now(reply, context, shell::Reply::failure("malformed bridge message"));
     return TRUE;
   }
-  std::string name = (*parsed)["cmd"].get<std::string>();
+  std::string name = cmd->get<std::string>();
 
   // Calls are taken only from the main frame's page while it shows our own origin.
   const char* shown = webkit_web_view_get_uri(app->view);

@@ -114,6 +114,13 @@ std::optional<Json> parse_json(std::string_view text, const JsonReadOptions& opt
   return builder.take();
 }
 
+void append_json_text(std::string& out, const Json& value) {
+  // Written straight into `out`: an answer's envelope is not built as a second string.
+  nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                            Json::error_handler_t::replace);
+  writer.dump(value, false, false, 0);
+}
+
 std::string sorted_json_text(const Json& value) {
   // nlohmann::json keeps its objects in a std::map, ordered by bytes.
   return nlohmann::json(value).dump();

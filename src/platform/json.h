@@ -28,6 +28,10 @@ struct JsonReadOptions {
 std::optional<Json> parse_json(std::string_view text, const JsonReadOptions& options = {},
                                std::string* error = nullptr);
 
+// Appends `value`'s compact text to `out`, as dump(-1, ' ', false, replace)
+// would write it: bytes that are not UTF-8 become U+FFFD instead of throwing.
+void append_json_text(std::string& out, const Json& value);
+
 // Compact text with the keys of every object, at any depth, in byte order: the
 // form of request bodies and stored records, whatever order they were built in.
 // Throws Json::exception on text that is not UTF-8, as dump() does.

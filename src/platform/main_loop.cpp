@@ -4,7 +4,9 @@
 
 namespace zuvo::platform {
 
-void post_to_main(std::function<void()> fn) {
+bool on_main_loop() { return g_main_context_is_owner(g_main_context_default()) != FALSE; }
+
+void post_to_main_later(std::function<void()> fn) {
   auto* boxed = new std::function<void()>(std::move(fn));
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,

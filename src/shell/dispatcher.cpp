@@ -29,6 +29,31 @@ const CommandEntry* CommandRegistry::find(std::string_view name) const {
   return &*it;
 }
 
+std::string Reply::value_text() const {
+  if (!text.empty()) return text;
+  std::string out;
+  platform::append_json_text(out, value);
+  return out;
+}
+
+std::string bridge_answer_text(const Reply& reply) {
+  std::string out;
+  if (reply.ok) {
+    out.reserve(20 + (reply.text.empty() ? 64 : reply.text.size()));
+    out += R"({"ok":true,"value":)";
+    if (reply.text.empty()) {
+      platform::append_json_text(out, reply.value);
+    } else {
+      out += reply.text;
+    }
+  } else {
+    out += R"({"ok":false,"error":)";
+    platform::append_json_text(out, reply.value);
+  }
+  out += '}';
+  return out;
+}
+
 bool Dispatcher::dispatch_command(Invocation&& invocation) {
   const CommandEntry* entry = registry_.find(invocation.name);
   if (entry == nullptr) return false;

@@ -32,10 +32,12 @@ struct Reply {
   static Reply failure(std::string text) { return Reply{false, Json(std::move(text)), {}}; }
   const std::string& error() const { return value.get_ref<const std::string&>(); }
   // A successful reply's JSON text as the page receives it.
-  std::string value_text() const {
-    return text.empty() ? value.dump(-1, ' ', false, Json::error_handler_t::replace) : text;
-  }
+  std::string value_text() const;
 };
+
+// The answer as the page's bridge reads it: {"ok":true,"value":...} or
+// {"ok":false,"error":"..."}, the error text exactly as the command wrote it.
+std::string bridge_answer_text(const Reply& reply);
 
 using RawBytes = std::vector<std::uint8_t>;
 

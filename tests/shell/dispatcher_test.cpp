@@ -271,6 +271,35 @@ TEST_F(DispatcherTest, TheApplicationRegistryAnswersRuntimeInfo) {
             R"("name":"Tevrando","platform":"macos","version":"1.0.2"})");
 }
 
+TEST(BridgeAnswerTest, EnvelopesEveryKindOfReplyAsThePageReadsIt) {
+  Reply written = Reply::success(Json{{"ignored", true}});
+  written.text = R"({"amount":121.50})";
+  const struct {
+    const char* what;
+    Reply reply;
+    std::string expected;
+  } cases[] = {
+      {"a value", Reply::success(Json{{"b", 1}, {"a", "x"}}), R"({"ok":true,"value":{"b":1,"a":"x"}})"},
+      {"no value", Reply::success(nullptr), R"({"ok":true,"value":null})"},
+      {"its own written form", written, R"({"ok":true,"value":{"amount":121.50}})"},
+      {"an error", Reply::failure("INVALID_COIN_CODE"), R"({"ok":false,"error":"INVALID_COIN_CODE"})"},
+      {"an error with quotes and a line break", Reply::failure("say \"hi\"\nnow"),
+       R"({"ok":false,"error":"say \"hi\"\nnow"})"},
+      // Bytes that are not UTF-8 become U+FFFD rather than losing the answer.
+      {"an error that is not UTF-8", Reply::failure(std::string("bad \xff byte")),
+       "{\"ok\":false,\"error\":\"bad \xEF\xBF\xBD byte\"}"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = bridge_answer_text(c.reply);
+    EXPECT_EQ(text, c.expected) << c.what;
+    const auto read = platform::parse_json(text);
+    ASSERT_TRUE(read.has_value()) << c.what;
+    EXPECT_EQ(read->at("ok").get<bool>(), c.reply.ok) << c.what;
+  }
+  // The value's text alone is the same writing, without the envelope.
+  EXPECT_EQ(Reply::success(Json{{"k", "\xff"}}).value_text(), "{\"k\":\"\xEF\xBF\xBD\"}");
+}
+
 TEST(CommandRegistryTest, RefusesADuplicateName) {
   EXPECT_THROW(CommandRegistry({{"same_name", CommandMode::Sync, nullptr}, {"same_name", CommandMode::Async, nullptr}}),
                std::logic_error);
