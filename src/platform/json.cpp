@@ -12,7 +12,7 @@ namespace {
 // checked while reading, before any deep structure exists.
 class LimitedBuilder {
  public:
-  explicit LimitedBuilder(const JsonReadOptions& options) : options_(options) {}
+  explicit LimitedBuilder(const JsonReadOptions& options) : options_(options) { stack_.reserve(4); }
 
   bool null() { return put(Json(nullptr)); }
   bool boolean(bool v) { return put(Json(v)); }
@@ -29,9 +29,27 @@ class LimitedBuilder {
 
   bool key(Json::string_t& k) {
     Frame& top = stack_.back();
-    const auto [at, fresh] = top.positions.try_emplace(k, top.value.size());
-    if (!fresh && options_.reject_duplicate_keys) return fail("duplicate key \"" + k + "\"");
-    top.slot = at->second;
+    const auto& members = top.value.get_ref<const Json::object_t&>();
+    std::size_t at = members.size();
+    if (members.size() < kIndexedKeys) {
+      // A page message has a handful of keys: a scan costs less than an index.
+      std::size_t i = 0;
+      for (const auto& member : members) {
+        if (member.first == k) {
+          at = i;
+          break;
+        }
+        ++i;
+      }
+    } else {
+      if (top.positions.empty()) {
+        std::size_t i = 0;
+        for (const auto& member : members) top.positions.emplace(member.first, i++);
+      }
+      at = top.positions.try_emplace(k, members.size()).first->second;
+    }
+    if (at < members.size() && options_.reject_duplicate_keys) return fail("duplicate key \"" + k + "\"");
+    top.slot = at;
     top.key = std::move(k);
     return true;
   }
@@ -48,9 +66,11 @@ class LimitedBuilder {
     Json value;
     std::string key;
     std::size_t slot = 0;  // where the value of `key` goes
-    // Key positions, so a large object is built without a linear search per key.
+    // Key positions, once the object has kIndexedKeys keys: a large object
+    // is built without a linear search per key.
     std::map<std::string, std::size_t> positions;
   };
+  static constexpr std::size_t kIndexedKeys = 16;
 
   bool fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);

@@ -26,6 +26,22 @@ TEST(JsonTest, DuplicateKeysAreRefusedOnlyWhenAsked) {
   EXPECT_FALSE(parse_json(text, {kDefaultJsonDepth, true}, &error).has_value());
   EXPECT_EQ(error, "duplicate key \"a\"");
   EXPECT_TRUE(parse_json(R"({"a":{"a":1},"b":[{"a":1},{"a":2}]})", {kDefaultJsonDepth, true}).has_value());
+
+  // A large object keeps its keys in an index: repeats before and after it is made are both found.
+  std::string large = "{";
+  std::string expected = "{";
+  for (int i = 0; i < 20; ++i) {
+    large += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    expected += "\"k" + std::to_string(i) + "\":" + (i == 3 ? "100" : i == 18 ? "101" : std::to_string(i)) + ",";
+  }
+  large += R"("k3":100,"k18":101})";
+  expected.back() = '}';
+  EXPECT_EQ(parse_json(large)->dump(), expected);
+  EXPECT_FALSE(parse_json(large, {kDefaultJsonDepth, true}, &error).has_value());
+  EXPECT_EQ(error, "duplicate key \"k3\"");
+  large.replace(large.find(R"("k3":100,)"), 9, "");
+  EXPECT_FALSE(parse_json(large, {kDefaultJsonDepth, true}, &error).has_value());
+  EXPECT_EQ(error, "duplicate key \"k18\"");
 }
 
 TEST(JsonTest, ObjectsKeepTheirKeyOrderAndSortedTextSortsEveryLevel) {
