@@ -39,8 +39,12 @@ namespace zuvo::desktop {
 namespace {
 
 constexpr const char* kBridgeChannel = "zuvoHost";
-// The web process's memory limit (MB): it releases memory above 33 % of it, harder above 50 %.
+// The web process's memory limit (MB), and the shares of it above which it
+// releases memory (128 MB) and releases it hard (160 MB: caches emptied, a full
+// collection, the allocators' free pages returned).
 constexpr guint kWebProcessMemoryLimitMb = 640;
+constexpr double kWebProcessReleaseShare = 0.2;
+constexpr double kWebProcessHardReleaseShare = 0.25;
 constexpr std::size_t kMaxBridgeMessageBytes = 64u * 1024 * 1024;
 
 // The origin whose pages may use the bridge.
@@ -477,9 +481,14 @@ WebKitWebContext* make_web_context(App& app) {
   // free pages) only above a share of its memory limit. The default limit is the
   // machine's RAM up to 3 GB, so the first release came near 1 GB and the page grew
   // round after round while the user moved between views; a limit sized for one
-  // app page makes it give memory back long before that. Never killed.
+  // app page makes it give memory back long before that. Only the hard release
+  // holds the growth of a long session level (WebKit keeps a cache for every
+  // stroked SVG shape made, the icons' among them), so it begins a little above
+  // what the page needs after its first minutes. Never killed.
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
+  webkit_memory_pressure_settings_set_conservative_threshold(pressure, kWebProcessReleaseShare);
+  webkit_memory_pressure_settings_set_strict_threshold(pressure, kWebProcessHardReleaseShare);
   webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
   auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                        "memory-pressure-settings", pressure, nullptr));
