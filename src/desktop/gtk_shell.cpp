@@ -482,9 +482,9 @@ WebKitWebContext* make_web_context(App& app) {
   // machine's RAM up to 3 GB, so the first release came near 1 GB and the page grew
   // round after round while the user moved between views; a limit sized for one
   // app page makes it give memory back long before that. Only the hard release
-  // holds the growth of a long session level (WebKit keeps a cache for every
-  // stroked SVG shape made, the icons' among them), so it begins a little above
-  // what the page needs after its first minutes. Never killed.
+  // holds a long session's growth (WebKit's own memory, kept as views are built)
+  // in a band, so it begins a little above what the page needs after its first
+  // minutes. Never killed.
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
   webkit_memory_pressure_settings_set_conservative_threshold(pressure, kWebProcessReleaseShare);
