@@ -334,8 +334,11 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   std::optional<Json> parsed;
   if (!text.empty() && text.size() <= kMaxBridgeMessageBytes) parsed = shell::parse_page_json(text);
   raw.reset();
-  const auto cmd = parsed && parsed->is_object() ? parsed->find("cmd") : Json::iterator();
-  if (!parsed || !parsed->is_object() || cmd == parsed->end() || !cmd->is_string()) {
+  const Json* cmd = nullptr;
+  if (parsed && parsed->is_object()) {
+    if (auto it = parsed->find("cmd"); it != parsed->end() && it->is_string()) cmd = &*it;
+  }
+  if (cmd == nullptr) {
     reply_now(reply, context, shell::Reply::failure("malformed bridge message"));
     return TRUE;
   }
