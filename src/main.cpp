@@ -14,6 +14,9 @@
 #include "shell/dispatcher.h"
 #include "shell/startup.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #ifdef ZUVO_TEST_BUILD
 #include <glib.h>
 #endif
@@ -78,5 +81,12 @@ int main() {
   // The web process inherits the media player's environment: set it before any thread runs.
   zuvo::desktop::prepare_media_player(zuvo::config::kMediaScheme);
   zuvo::desktop::choose_web_painting();
-  return run();
+  const int status = run();
+  // Worker threads may still be inside a request (libcurl, OpenSSL) or using the
+  // states when the window has gone. exit() would run the libraries' clean-up and
+  // the static destructors under them, and the quit would end in a crash. What
+  // must outlive the window is already written (files are replaced whole), so the
+  // process ends here without the exit handlers.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -53,6 +53,9 @@ async function openAccount(options: { signedIn?: boolean; fill?: (s: AccountServ
     [PROFILE, points(), DEFAULT_DESKTOP_PREFERENCES] as const,
   );
   if (options.fill) await service(page, options.fill);
+  // The frame reads the preferences once as it starts, in an effect that may run after
+  // the shell has painted: the calls counted from here on are the account workspace's own.
+  await expect.poll(() => calls(page, 'get_desktop_preferences').then((made) => made.length)).toBeGreaterThan(0);
   await service(page, (s) => (s.calls = []));
   await page.locator('.rail-button[data-nav=settings]').click();
   return session;
