@@ -485,9 +485,10 @@ WebKitWebContext* make_web_context(App& app) {
   // machine's RAM up to 3 GB, so the first release came near 1 GB and the page grew
   // round after round while the user moved between views; a limit sized for one
   // app page makes it give memory back long before that. Only the hard release
-  // holds a long session's growth (WebKit's own memory, kept as views are built)
-  // in a band, so it begins a little above what the page needs after its first
-  // minutes. Never killed.
+  // slows a long session's growth (WebKit's own memory, kept as views are built),
+  // so it begins a little above what the page needs after its first minutes;
+  // WebKit acts only when the process crosses it, so it holds until what it
+  // cannot give back passes it. Never killed.
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
   webkit_memory_pressure_settings_set_conservative_threshold(pressure, kWebProcessReleaseShare);
