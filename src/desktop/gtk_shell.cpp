@@ -40,8 +40,7 @@ namespace {
 
 constexpr const char* kBridgeChannel = "zuvoHost";
 // The web process's memory limit (MB), and the shares of it above which it
-// releases memory (128 MB) and releases it hard (160 MB: caches emptied, a full
-// collection, the allocators' free pages returned).
+// releases memory (128 MB) and releases it hard (160 MB); see make_web_context.
 constexpr guint kWebProcessMemoryLimitMb = 640;
 constexpr double kWebProcessReleaseShare = 0.2;
 constexpr double kWebProcessHardReleaseShare = 0.25;

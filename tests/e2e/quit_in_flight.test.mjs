@@ -5,30 +5,15 @@
 // not tear those libraries down under them (exit status 0, no signal).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { API_ORIGIN, privateHome, runInPageAt } from './harness.mjs';
+import { privateHome, runInPageAt, serveJson } from './harness.mjs';
 
 // Hexagram content, each answer a few milliseconds late.
-function slowService() {
-  const server = createServer((req, res) => {
-    const number = Number(/\/(\d+)$/.exec(req.url.split('?')[0])?.[1] ?? 1);
-    setTimeout(() => {
-      res.writeHead(200, { 'content-type': 'application/json' });
-      res.end(JSON.stringify({ error: 0, data: { number, fallback: false, yunshi: 'x', requested_lang: 'en' } }));
-    }, 5 * number);
+const slowService = () =>
+  serveJson(({ path }) => {
+    const number = Number(/\/(\d+)$/.exec(path)?.[1] ?? 1);
+    const reply = { error: 0, data: { number, fallback: false, yunshi: 'x', requested_lang: 'en' } };
+    return new Promise((resolve) => setTimeout(() => resolve([200, reply]), 5 * number));
   });
-  const { port } = new URL(API_ORIGIN);
-  return new Promise((resolve) =>
-    server.listen(Number(port), '127.0.0.1', () =>
-      resolve({
-        close: () => {
-          server.closeAllConnections();
-          return new Promise((r) => server.close(r));
-        },
-      }),
-    ),
-  );
-}
 
 test('the app quits with status 0 while its first requests are on their way', async () => {
   const service = await slowService();
