@@ -10,7 +10,7 @@ PACKAGES=(
   libbrotli-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libasio-dev
   libsecret-1-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth x11-utils xdotool imagemagick dbus dbus-x11 gnome-keyring poppler-utils
   libsecret-tools
   desktop-file-utils appstream librsvg2-bin file fakeroot dpkg-dev

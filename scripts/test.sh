@@ -45,7 +45,9 @@ release_log=$(mktemp)
 release_pid=$!
 
 stage "unit tests under sanitizers"
-configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+# LLVM's linker: the instrumented test program takes GNU ld about 25 s to link,
+# at the very end of the build, and lld about 8.
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DZUVO_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build build-asan --target zuvo_tests zuvo_keyring_tests
 # They run while the fuzz targets build and run, and beside the full suite.
 asan_log=$(mktemp)
