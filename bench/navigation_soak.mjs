@@ -23,11 +23,20 @@ const signedIn = process.env.SOAK_SIGNED_IN === '1';
 const rail = (process.env.SOAK_RAIL ?? 'divination,calendar,lingji,reports,academy,messages,settings,workspace').split(',');
 // SOAK_TOOLS narrows the divination tools visited (comma-separated, may be empty).
 const tools = process.env.SOAK_TOOLS === undefined ? null : process.env.SOAK_TOOLS.split(',').filter(Boolean);
+// SOAK_TRACE=1 also counts the elements the rounds make and checks that every
+// view the page removes is collected (a JavaScript reference to one would keep
+// its whole subtree); off by default, as the counting makes objects of its own.
+const trace = process.env.SOAK_TRACE === '1';
+// SOAK_REPLAY=1 runs two ordinary rounds, keeping the markup of each view they
+// remove, then until the deadline inserts and removes copies of that markup
+// without React: what the page's own code does apart, the same elements made
+// and dropped.
+const replay = process.env.SOAK_REPLAY === '1';
 
 // The page's side: one round visits every workspace of the rail, each divination
 // tool and each tool of the hub that opens a view here, then returns to the
 // frame. Runs until the deadline, then answers the number of rounds.
-const pageScript = (deadline, rail, tools) => `
+const pageScript = (deadline, rail, tools, trace, replay) => `
   const $ = (selector) => document.querySelector(selector);
   const pause = (ms) => new Promise((r) => setTimeout(r, ms));
   const waitFor = async (test, what, ms = 20000) => {
@@ -44,6 +53,24 @@ const pageScript = (deadline, rail, tools) => `
   };
   const escape = () => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
   await waitFor(() => $('.rail-button[data-nav=divination]'), 'the frame');
+  const TRACE = ${trace}, REPLAY = ${replay};
+  const traced = { made: 0, removed: 0, collected: 0, kept: new Map() };
+  const collected = new FinalizationRegistry(() => (traced.collected += 1));
+  if (TRACE || REPLAY) {
+    new MutationObserver((records) => {
+      for (const record of records) {
+        if (TRACE) for (const node of record.addedNodes) if (node.nodeType === 1) traced.made += 1 + node.querySelectorAll('*').length;
+        for (const node of record.removedNodes) {
+          if (node.nodeType !== 1 || node.isConnected) continue;
+          const size = node.querySelectorAll('*').length + 1;
+          if (size < 6) continue;
+          if (TRACE) (traced.removed += 1), collected.register(node, null);
+          const key = (node.getAttribute('class') ?? node.tagName) + ':' + size;
+          if (REPLAY && !traced.kept.has(key)) traced.kept.set(key, { html: node.outerHTML, parent: record.target, size });
+        }
+      }
+    }).observe(document.body, { childList: true, subtree: true });
+  }
   ${signedIn ? emailSignIn : ''}
   const RAIL = ${JSON.stringify(rail)};
   let rounds = 0;
@@ -82,8 +109,28 @@ const pageScript = (deadline, rail, tools) => `
       }
     }
     rounds += 1;
+    if (REPLAY && rounds === 2) break;
   }
-  return { rounds, visits };`;
+  const madeInRounds = traced.made;
+  let copies = 0, copied = 0;
+  if (REPLAY) {
+    const views = [...traced.kept.values()];
+    const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    while (Date.now() < ${deadline}) {
+      for (const view of views) {
+        const template = document.createElement('template');
+        template.innerHTML = view.html;
+        const copy = template.content.firstElementChild;
+        (view.parent.isConnected ? view.parent : document.body).appendChild(copy);
+        await frame();
+        await pause(40);
+        copy.remove();
+        copies += 1;
+        copied += view.size;
+      }
+    }
+  }
+  return { rounds, visits, trace: TRACE ? { made: traced.made, madeInRounds, removed: traced.removed, collected: traced.collected } : null, replay: REPLAY ? { views: traced.kept.size, copies, copied } : null };`;
 
 /** The resident memory of `pid` in KiB, whole and by kind (heap, mapped files, shared memory). */
 function residentKiB(pid) {
@@ -148,7 +195,7 @@ const resultPath = join(home.home, 'result.json');
 const lead = 20_000; // start-up before the rounds begin
 const started = Date.now();
 const deadline = started + lead + minutes * 60_000;
-writeFileSync(scriptPath, pageScript(deadline, rail, tools));
+writeFileSync(scriptPath, pageScript(deadline, rail, tools, trace, replay));
 const run = launch(app, {
   env: {
     ...home.env,
@@ -203,6 +250,11 @@ if (process.env.SOAK_STDERR) writeFileSync(process.env.SOAK_STDERR, ended.stderr
 home.cleanup();
 await service?.close();
 console.log(`rounds: ${result?.rounds ?? '?'}${result?.hookError ? ` (stopped: ${result.hookError})` : ''}`);
+if (result?.trace) {
+  const { made, madeInRounds, removed, collected } = result.trace;
+  console.log(`elements made: ${made} (${(madeInRounds / Math.max(1, result.rounds)).toFixed(0)} a round); views removed: ${removed}, collected: ${collected}`);
+}
+if (result?.replay) console.log(`replayed without React: ${result.replay.copies} copies of ${result.replay.views} views, ${result.replay.copied} elements`);
 console.log('checkpoints: ' + CHECKPOINTS.filter((m) => m in figures).map((m) => `${m === 0 ? 'start' : `${m} min`} ${mb(figures[m])} MB`).join(', '));
 const last = Math.max(...Object.keys(figures).map(Number));
 if (last >= 5 && 5 in figures) console.log(`growth from 5 min to ${last} min: ${mb(figures[last] - figures[5])} MB`);

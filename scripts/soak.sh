@@ -4,6 +4,8 @@
 #   scripts/soak.sh [MINUTES=30] [IDLE-MINUTES=0]
 # SOAK_SIGNED_IN=1 signs in first (a loopback service on the test build's API
 # port, the session in a throwaway keyring); SOAK_RAIL and SOAK_TOOLS narrow a round.
+# SOAK_TRACE=1 counts the elements made and the removed views collected;
+# SOAK_REPLAY=1 replays the views' markup without React after two rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb.sh
