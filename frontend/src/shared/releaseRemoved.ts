@@ -1,0 +1,59 @@
+// WebKitGTK keeps the elements of a removed subtree until the collector frees
+// the wrapper of its root, and with whole views removed round after round that
+// comes late or not at all: the web process grows by the views' size each time
+// one is shown and left. A subtree taken apart node by node is freed at once.
+// So every subtree removed from the page is emptied a moment later, once the
+// unmounted components' clean-ups (which may still read it) have run, and only
+// if it is still out of the page (a node that was moved is left alone).
+
+export const RELEASE_DELAY_MS = 1000;
+
+/** Takes `root`'s descendants apart, deepest last, without recursion. */
+export function emptySubtree(root: Node): void {
+  const stack: Node[] = [root];
+  while (stack.length > 0) {
+    const node = stack.pop()!;
+    for (let child = node.lastChild; child !== null; child = node.lastChild) {
+      node.removeChild(child);
+      if (child.firstChild !== null) stack.push(child);
+    }
+  }
+}
+
+/**
+ * Empties every element subtree removed under `target` once it has stayed out
+ * of the page for `delayMs`. Answers the function that stops it.
+ */
+export function releaseRemovedSubtrees(target: Node, delayMs = RELEASE_DELAY_MS): () => void {
+  let pending: { node: Node; due: number }[] = [];
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  const schedule = () => {
+    const first = pending[0];
+    if (timer === null && first !== undefined) timer = setTimeout(release, Math.max(0, first.due - Date.now()));
+  };
+  const release = () => {
+    timer = null;
+    const now = Date.now();
+    const due = pending.findIndex((entry) => entry.due > now);
+    const ready = due === -1 ? pending : pending.slice(0, due);
+    pending = due === -1 ? [] : pending.slice(due);
+    for (const { node } of ready) if (!node.isConnected) emptySubtree(node);
+    schedule();
+  };
+  const observer = new MutationObserver((records) => {
+    const due = Date.now() + delayMs;
+    for (const record of records) {
+      for (const node of record.removedNodes) {
+        if (node.nodeType === Node.ELEMENT_NODE && node.firstChild !== null) pending.push({ node, due });
+      }
+    }
+    schedule();
+  });
+  observer.observe(target, { childList: true, subtree: true });
+  return () => {
+    observer.disconnect();
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    pending = [];
+  };
+}
