@@ -1,7 +1,7 @@
-// WebKitGTK keeps the elements of a removed subtree until the collector frees
-// the wrapper of its root, and with whole views removed round after round that
-// comes late or not at all: the web process grows by the views' size each time
-// one is shown and left. A subtree taken apart node by node is freed at once.
+// WebKitGTK frees the elements of a subtree removed whole late or not at all:
+// with views removed round after round, the web process grows by the views'
+// size each time one is shown and left. A subtree taken apart node by node is
+// freed far sooner.
 // So every subtree removed from the page is emptied a moment later, once the
 // unmounted components' clean-ups (which may still read it) have run, and only
 // if it is still out of the page (a node that was moved is left alone).
