@@ -55,7 +55,7 @@ const pageScript = (deadline, rail, tools, trace, replay) => `
   await waitFor(() => $('.rail-button[data-nav=divination]'), 'the frame');
   const TRACE = ${trace}, REPLAY = ${replay};
   const traced = { made: 0, removed: 0, collected: 0, kept: new Map() };
-  const collected = new FinalizationRegistry(() => (traced.collected += 1));
+  const collected = TRACE ? new FinalizationRegistry(() => (traced.collected += 1)) : null;
   if (TRACE || REPLAY) {
     new MutationObserver((records) => {
       for (const record of records) {

@@ -6,10 +6,10 @@
 // unmounted components' clean-ups (which may still read it) have run, and only
 // if it is still out of the page (a node that was moved is left alone).
 
-export const RELEASE_DELAY_MS = 1000;
+const RELEASE_DELAY_MS = 1000;
 
 /** Takes `root`'s descendants apart, deepest last, without recursion. */
-export function emptySubtree(root: Node): void {
+function emptySubtree(root: Node): void {
   const stack: Node[] = [root];
   while (stack.length > 0) {
     const node = stack.pop()!;
