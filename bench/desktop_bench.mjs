@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Prints the shell's figures: start-up to first paint beside a bare WebKitGTK
-// window, the median round trip of a synchronous command from the page (on one
-// core and across cores), and the host's resident memory once idle. Figures
-// only; nothing is asserted.
+// window, the round trip of a synchronous command from the page beside the bare
+// window's message echo (on one core and across cores), and the host's resident
+// memory once idle. Figures only; nothing is asserted.
 //
 // Start-up is measured twice. Cold: every launch gets empty user folders, as
 // the first launch after installing. Warm: each program keeps its own user
@@ -38,11 +38,20 @@ const firstPaint = `
   }
   return { paintEpochMs: performance.timeOrigin + paint, frameEpochMs: frame };`;
 
-const roundTrip = `
+// The round trip: the app and the bare window run at once, on the same CPUs,
+// and take turns in slots of SLOT_MS, each making calls back to back through
+// its own slot and idle through the other's. On this virtual machine either
+// program's round trip moves between two speeds about 1.5× apart every few
+// seconds: launched one after the other, each program's figure followed the
+// speed its launch happened to meet. Neighbouring slots meet the same speed,
+// so each pair of them gives one ratio.
+const SLOT_MS = 400;
+const PAIRS = 25;
+const roundTrip = (call, startEpochMs, firstSlot) => `
   // Timed on an idle page: the app's frame first finishes loading (its
   // scripts, first requests, entrance animations and paints would otherwise
   // run beside the calls). A fixed wait is not enough on a busy machine, so
-  // the calls start after a whole second with no new request, no running
+  // the turns begin after a whole second with no new request, no running
   // animation and no late timer (a busy main thread).
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   if (document.getElementById('root')) {
@@ -58,22 +67,33 @@ const roundTrip = `
     if (late || now !== requests || document.getAnimations().some((a) => a.playState === 'running')) quietSince = performance.now();
     requests = now;
   }
-  // The page's clock is coarse (about 1 ms), so time batches of a hundred calls.
-  const perCall = [];
-  for (let batch = 0; batch < 40; batch++) {
+  // Both pages read the same wall clock. A slot this page reached late is
+  // left out (null), with its pair.
+  const clock = () => performance.timeOrigin + performance.now();
+  const slots = [];
+  for (let k = ${firstSlot}; k < ${2 * PAIRS}; k += 2) {
+    const begin = ${startEpochMs} + k * ${SLOT_MS};
+    const end = begin + ${SLOT_MS} - 5;
+    if (clock() > begin + 5) {
+      slots.push(null);
+      continue;
+    }
+    while (clock() < begin - 3) await sleep(begin - 3 - clock());
+    while (clock() < begin) {}
+    let calls = 0;
     const t = performance.now();
-    for (let i = 0; i < 100; i++) await window.__ZUVO_HOST__.invoke('runtime_info', {});
-    perCall.push((performance.now() - t) / 100);
+    while (clock() < end) {
+      for (let i = 0; i < 10; i++) ${call};
+      calls += 10;
+    }
+    slots.push((performance.now() - t) / calls);
   }
-  perCall.sort((a, b) => a - b);
-  return { median: perCall[20], p95: perCall[38] };`;
+  return slots;`;
 
-// The same loop against the bare window's echo handler: the message and its
-// answer are JSON texts as the app's bridge sends them.
-const echoTrip = roundTrip.replace(
-  "await window.__ZUVO_HOST__.invoke('runtime_info', {})",
-  "JSON.parse(await window.webkit.messageHandlers.echo.postMessage(JSON.stringify({ cmd: 'runtime_info', args: {} })))",
-);
+const appCall = "await window.__ZUVO_HOST__.invoke('runtime_info', {})";
+// The bare window's echo handler: the message and its answer are JSON texts
+// as the app's bridge sends them.
+const echoCall = "JSON.parse(await window.webkit.messageHandlers.echo.postMessage(JSON.stringify({ cmd: 'runtime_info', args: {} })))";
 
 // `kept`: a home the caller keeps across launches (warm); otherwise a fresh one.
 // `core`: run the program and all its processes on that one CPU.
@@ -160,30 +180,50 @@ for (let i = 0; i < runs; i++) {
   warmApp.push(await startupMs(app, appHome));
   warmBare.push(await startupMs(bare, bareHome));
 }
-async function trip(binary, script, core = null) {
-  const r = await runScript(binary, script, {}, null, core);
-  const { stderr } = await r.done;
-  await r.gone;
-  if (!existsSync(r.resultPath)) throw new Error(`${binary} gave no round trip: ${stderr}`);
-  const answer = JSON.parse(readFileSync(r.resultPath, 'utf8'));
-  r.home.cleanup();
-  return answer;
-}
-// Across cores the round trip varies from launch to launch more than within
-// one: it follows how soon the cores its processes land on wake up (from 0.3 to
-// 0.9 ms for either program on a virtual machine). On one core (both programs
-// and all their processes, taskset) it is closer to the work each call costs.
-// Each figure is the median of eleven alternating launches, each launch the
-// median of its batches; every launch is printed too.
-async function trips(core) {
-  const appTrips = [];
-  const bareTrips = [];
-  for (let i = 0; i < 11; i++) {
-    appTrips.push(await trip(app, roundTrip, core));
-    bareTrips.push(await trip(bare, echoTrip, core));
+// One launch of both programs together, taking turns; `appFirst` says whose
+// slot comes first. Answers each program's per-call time in every slot.
+async function turns(core, appFirst) {
+  // Both load and go quiet well before the first slot, even on one core.
+  const startEpochMs = Date.now() + 12000;
+  const runs = [
+    await runScript(app, roundTrip(appCall, startEpochMs, appFirst ? 0 : 1), {}, null, core),
+    await runScript(bare, roundTrip(echoCall, startEpochMs, appFirst ? 1 : 0), {}, null, core),
+  ];
+  const slots = [];
+  for (const [r, binary] of [[runs[0], app], [runs[1], bare]]) {
+    const { stderr } = await r.done;
+    await r.gone;
+    const answer = existsSync(r.resultPath) ? JSON.parse(readFileSync(r.resultPath, 'utf8')) : null;
+    r.home.cleanup();
+    if (!Array.isArray(answer)) throw new Error(`${binary} gave no round trip: ${stderr}`);
+    slots.push(answer);
   }
-  const summary = (all) => ({ median: median(all.map((t) => t.median)), p95: median(all.map((t) => t.p95)), each: all.map((t) => t.median) });
-  return { app: summary(appTrips), bare: summary(bareTrips) };
+  return { app: slots[0], bare: slots[1] };
+}
+
+// Four launches, the app taking the first slot in every other one. Each
+// program's figure is the median of its slots; the ratio is the median of the
+// pairs' ratios. Across cores the round trip also follows how soon the cores
+// its processes land on wake up; on one core (both programs and all their
+// processes, taskset) it is closer to the work each call costs.
+async function trips(core) {
+  const launches = [];
+  for (let i = 0; i < 4; i++) launches.push(await turns(core, i % 2 === 0));
+  const ratios = [];
+  for (const { app: a, bare: b } of launches) {
+    for (let j = 0; j < PAIRS; j++) if (a[j] !== null && b[j] !== null) ratios.push(a[j] / b[j]);
+  }
+  if (ratios.length === 0) throw new Error('no pair of slots was timed by both programs');
+  const all = (key) => launches.flatMap((l) => l[key]).filter((x) => x !== null);
+  const quantile = (xs, q) => [...xs].sort((x, y) => x - y)[Math.floor(q * (xs.length - 1))];
+  return {
+    app: median(all('app')),
+    bare: median(all('bare')),
+    ratio: median(ratios),
+    quartiles: [quantile(ratios, 0.25), quantile(ratios, 0.75)],
+    pairs: ratios.length,
+    each: launches.map((l) => [median(l.app.filter((x) => x !== null)), median(l.bare.filter((x) => x !== null))]),
+  };
 }
 // The last CPU this process may run on (a container may not offer them all).
 const allowed = readFileSync('/proc/self/status', 'utf8').match(/Cpus_allowed_list:\s*([\d,-]+)/)?.[1];
@@ -265,10 +305,10 @@ console.log(
   `app frame drawn by the script (median): cold ${median(appTimes.map((x) => x.frame)).toFixed(0)} ms, warm ${median(warmApp.map((x) => x.frame)).toFixed(0)} ms`,
 );
 const tripLine = (where, t) =>
-  `synchronous command round trip from the page, ${where} (median of 11 launches of 4000 calls in batches of 100): ` +
-  `median ${t.app.median.toFixed(3)} ms, p95 ${t.app.p95.toFixed(3)} ms; bare message echo median ${t.bare.median.toFixed(3)} ms, ` +
-  `p95 ${t.bare.p95.toFixed(3)} ms; ratio ${(t.app.median / t.bare.median).toFixed(2)}\n` +
-  `  each launch (ms), app: ${t.app.each.map((x) => x.toFixed(2)).join(' ')}; bare: ${t.bare.each.map((x) => x.toFixed(2)).join(' ')}`;
+  `synchronous command round trip from the page, ${where} (app and bare window taking turns in ${SLOT_MS} ms slots, ` +
+  `4 launches of ${PAIRS} pairs of slots): median ${t.app.toFixed(3)} ms; bare message echo median ${t.bare.toFixed(3)} ms; ` +
+  `ratio ${t.ratio.toFixed(2)} (median of ${t.pairs} pairs' ratios, quartiles ${t.quartiles.map((x) => x.toFixed(2)).join('–')})\n` +
+  `  each launch (ms, app/bare): ${t.each.map(([a, b]) => `${a.toFixed(2)}/${b.toFixed(2)}`).join(' ')}`;
 console.log(tripLine(`on one core (CPU ${oneCore})`, tripsOnOneCore));
 console.log(tripLine('across cores', tripsAcrossCores));
 const mib = (kib) => (kib / 1024).toFixed(1);
