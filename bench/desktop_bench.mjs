@@ -47,6 +47,7 @@ const firstPaint = `
 // so each pair of them gives one ratio.
 const SLOT_MS = 400;
 const PAIRS = 25;
+const LAUNCHES = 4;
 const roundTrip = (call, startEpochMs, firstSlot) => `
   // Timed on an idle page: the app's frame first finishes loading (its
   // scripts, first requests, entrance animations and paints would otherwise
@@ -201,14 +202,14 @@ async function turns(core, appFirst) {
   return { app: slots[0], bare: slots[1] };
 }
 
-// Four launches, the app taking the first slot in every other one. Each
+// LAUNCHES launches, the app taking the first slot in every other one; each
 // program's figure is the median of its slots; the ratio is the median of the
 // pairs' ratios. Across cores the round trip also follows how soon the cores
 // its processes land on wake up; on one core (both programs and all their
 // processes, taskset) it is closer to the work each call costs.
 async function trips(core) {
   const launches = [];
-  for (let i = 0; i < 4; i++) launches.push(await turns(core, i % 2 === 0));
+  for (let i = 0; i < LAUNCHES; i++) launches.push(await turns(core, i % 2 === 0));
   const ratios = [];
   for (const { app: a, bare: b } of launches) {
     for (let j = 0; j < PAIRS; j++) if (a[j] !== null && b[j] !== null) ratios.push(a[j] / b[j]);
@@ -222,9 +223,11 @@ async function trips(core) {
     ratio: median(ratios),
     quartiles: [quantile(ratios, 0.25), quantile(ratios, 0.75)],
     pairs: ratios.length,
-    each: launches.map((l) => [median(l.app.filter((x) => x !== null)), median(l.bare.filter((x) => x !== null))]),
+    // A launch whose slots were all missed shows NaN.
+    each: launches.map((l) => [l.app, l.bare].map((xs) => median(xs.filter((x) => x !== null)) ?? NaN)),
   };
 }
+
 // The last CPU this process may run on (a container may not offer them all).
 const allowed = readFileSync('/proc/self/status', 'utf8').match(/Cpus_allowed_list:\s*([\d,-]+)/)?.[1];
 const oneCore = allowed ? allowed.split(/[,-]/).at(-1) : String(cpus().length - 1);
@@ -306,7 +309,7 @@ console.log(
 );
 const tripLine = (where, t) =>
   `synchronous command round trip from the page, ${where} (app and bare window taking turns in ${SLOT_MS} ms slots, ` +
-  `4 launches of ${PAIRS} pairs of slots): median ${t.app.toFixed(3)} ms; bare message echo median ${t.bare.toFixed(3)} ms; ` +
+  `${LAUNCHES} launches of ${PAIRS} pairs of slots): median ${t.app.toFixed(3)} ms; bare message echo median ${t.bare.toFixed(3)} ms; ` +
   `ratio ${t.ratio.toFixed(2)} (median of ${t.pairs} pairs' ratios, quartiles ${t.quartiles.map((x) => x.toFixed(2)).join('–')})\n` +
   `  each launch (ms, app/bare): ${t.each.map(([a, b]) => `${a.toFixed(2)}/${b.toFixed(2)}`).join(' ')}`;
 console.log(tripLine(`on one core (CPU ${oneCore})`, tripsOnOneCore));
