@@ -215,7 +215,8 @@ async function trips(core) {
     for (let j = 0; j < PAIRS; j++) if (a[j] !== null && b[j] !== null) ratios.push(a[j] / b[j]);
   }
   if (ratios.length === 0) throw new Error('no pair of slots was timed by both programs');
-  const all = (key) => launches.flatMap((l) => l[key]).filter((x) => x !== null);
+  const timed = (slots) => slots.filter((x) => x !== null);
+  const all = (key) => timed(launches.flatMap((l) => l[key]));
   const quantile = (xs, q) => [...xs].sort((x, y) => x - y)[Math.floor(q * (xs.length - 1))];
   return {
     app: median(all('app')),
@@ -224,7 +225,7 @@ async function trips(core) {
     quartiles: [quantile(ratios, 0.25), quantile(ratios, 0.75)],
     pairs: ratios.length,
     // A launch whose slots were all missed shows NaN.
-    each: launches.map((l) => [l.app, l.bare].map((xs) => median(xs.filter((x) => x !== null)) ?? NaN)),
+    each: launches.map((l) => [l.app, l.bare].map((slots) => median(timed(slots)) ?? NaN)),
   };
 }
 

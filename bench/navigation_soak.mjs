@@ -54,7 +54,8 @@ const pageScript = (deadline, rail, tools, trace, replay) => `
   const escape = () => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
   await waitFor(() => $('.rail-button[data-nav=divination]'), 'the frame');
   const TRACE = ${trace}, REPLAY = ${replay};
-  const traced = { made: 0, removed: 0, collected: 0, kept: new Map() };
+  const traced = { made: 0, removed: 0, collected: 0 };
+  const kept = new Map(); // the markup REPLAY inserts again, one of each removed view
   const collected = TRACE ? new FinalizationRegistry(() => (traced.collected += 1)) : null;
   if (TRACE || REPLAY) {
     new MutationObserver((records) => {
@@ -66,7 +67,7 @@ const pageScript = (deadline, rail, tools, trace, replay) => `
           if (size < 6) continue;
           if (TRACE) (traced.removed += 1), collected.register(node, null);
           const key = (node.getAttribute('class') ?? node.tagName) + ':' + size;
-          if (REPLAY && !traced.kept.has(key)) traced.kept.set(key, { html: node.outerHTML, parent: record.target, size });
+          if (REPLAY && !kept.has(key)) kept.set(key, { html: node.outerHTML, parent: record.target, size });
         }
       }
     }).observe(document.body, { childList: true, subtree: true });
@@ -114,7 +115,7 @@ const pageScript = (deadline, rail, tools, trace, replay) => `
   const madeInRounds = traced.made;
   let copies = 0, copied = 0;
   if (REPLAY) {
-    const views = [...traced.kept.values()];
+    const views = [...kept.values()];
     const frame = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
     while (Date.now() < ${deadline}) {
       for (const view of views) {
@@ -130,7 +131,7 @@ const pageScript = (deadline, rail, tools, trace, replay) => `
       }
     }
   }
-  return { rounds, visits, trace: TRACE ? { made: traced.made, madeInRounds, removed: traced.removed, collected: traced.collected } : null, replay: REPLAY ? { views: traced.kept.size, copies, copied } : null };`;
+  return { rounds, visits, trace: TRACE ? { made: traced.made, madeInRounds, removed: traced.removed, collected: traced.collected } : null, replay: REPLAY ? { views: kept.size, copies, copied } : null };`;
 
 /** The resident memory of `pid` in KiB, whole and by kind (heap, mapped files, shared memory). */
 function residentKiB(pid) {

@@ -33,10 +33,10 @@ export function releaseRemovedSubtrees(target: Node, delayMs = RELEASE_DELAY_MS)
   };
   const release = () => {
     timer = null;
+    // Entries are queued in the order they fall due.
     const now = Date.now();
-    const due = pending.findIndex((entry) => entry.due > now);
-    const ready = due === -1 ? pending : pending.slice(0, due);
-    pending = due === -1 ? [] : pending.slice(due);
+    const waiting = pending.findIndex((entry) => entry.due > now);
+    const ready = pending.splice(0, waiting === -1 ? pending.length : waiting);
     for (const { node } of ready) if (!node.isConnected) emptySubtree(node);
     schedule();
   };
