@@ -202,12 +202,14 @@ Result<PublicQrLoginSession> begin_qr_login_state(const shell::AppHandle& app, A
     (void)send_about(*client, app, HttpMethod::Delete, **earlier, {}, "QR_WITHDRAW_NETWORK_ERROR");
   }
 
+  const std::string language = normalized_locale(locale);
   const Json body{{"deviceLabel", "岚穹 / Tevrando Desktop " + std::string(config::kVersionText)},
-                  {"locale", normalized_locale(locale)}};
+                  {"locale", language}};
   auto client = api_client_with_timeout(app, kDefaultRequestTimeout);
   if (!client) return std::move(client).take_error();
   ApiRequest request(app, HttpMethod::Post, kSessionsPath);
   desktop_request(request, app);
+  request.language(language);
   request.json_body(body);
   auto response = send_once(*client, request, "无法连接扫码登录服务，请检查网络后重试");
   if (!response) return std::move(response).take_error();

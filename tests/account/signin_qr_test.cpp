@@ -139,16 +139,30 @@ TEST_F(QrSignInTest, ANewSessionIsCheckedBeforeItIsStored) {
 }
 
 TEST_F(QrSignInTest, TheCreationCarriesTheDeviceAndLocaleAndNoToken) {
-  FakeService fake;
-  const shell::AppHandle app{config_.path(), fake.origin(), {}};
-  Harness h;
-  begin(h, fake, app);
-  const auto sent = fake.requests("POST", kCreate);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].body, R"({"deviceLabel":"岚穹 / Tevrando Desktop 1.0.2","locale":"en"})");
-  EXPECT_EQ(sent[0].header("authorization"), std::nullopt);
-  EXPECT_EQ(sent[0].header("x-custom-lang"), std::nullopt);
-  EXPECT_EQ(sent[0].header("x-qr-browser-secret"), std::nullopt);
+  struct Case {
+    std::optional<std::string> given;
+    const char* sent;  // in the body and in x-custom-lang alike
+  };
+  const Case cases[] = {
+      {"en", "en"}, {"zh-Hant", "zh-Hant"}, {std::nullopt, "zh-Hans"}, {"en_US", "zh-Hans"}, {"", "zh-Hans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.value_or("(none)"));
+    FakeService fake;
+    const shell::AppHandle app{config_.path(), fake.origin(), {}};
+    Harness h;
+    fake.on("POST", kCreate, created(session_data(kId, kSecret)));
+    auto begun = begin_qr_login_state(app, h.state, c.given);
+    ASSERT_TRUE(begun.ok()) << begun.error();
+    const auto sent = fake.requests("POST", kCreate);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body,
+              std::string(R"({"deviceLabel":"岚穹 / Tevrando Desktop 1.0.2","locale":")") + c.sent + R"("})");
+    EXPECT_EQ(sent[0].header("x-custom-lang"), c.sent);
+    EXPECT_EQ(sent[0].header("authorization"), std::nullopt);
+    EXPECT_EQ(sent[0].header("x-qr-browser-secret"), std::nullopt);
+    EXPECT_EQ(sent[0].header("x-app-version"), "1.0.2");  // the common headers still there
+  }
 }
 
 TEST_F(QrSignInTest, ANewStartWithdrawsThePendingAttemptFirst) {
@@ -168,7 +182,9 @@ TEST_F(QrSignInTest, ANewStartWithdrawsThePendingAttemptFirst) {
   EXPECT_EQ(all[1].method, "DELETE");
   EXPECT_EQ(all[1].target, path_of(kId));
   EXPECT_EQ(all[1].header("x-qr-browser-secret"), kSecret);
+  EXPECT_EQ(all[1].header("x-custom-lang"), std::nullopt);
   EXPECT_EQ(all[2].method, "POST");
+  EXPECT_EQ(all[2].header("x-custom-lang"), "zh-Hans");
   auto stored = current_qr_attempt(h.state);
   ASSERT_TRUE(stored.ok());
   EXPECT_EQ(stored->session_id, second_id);
