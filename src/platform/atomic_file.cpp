@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -83,7 +84,24 @@ void remove_if_abandoned(int dir, const char* name) {
   ::close(fd);  // drops the lock
 }
 
-void sweep(const std::filesystem::path& folder, const std::string* prefix) {
+// The file a symbolic link leads to, through every link on the way.
+bool resolve_link(const std::filesystem::path& link, std::filesystem::path* target) {
+  char* resolved = ::realpath(link.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  *target = resolved;
+  std::free(resolved);
+  return true;
+}
+
+bool is_link(int dir, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_LNK;
+  struct stat info {};
+  return ::fstatat(dir, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Removes the abandoned temporaries in `folder`: of every file, or only of the
+// file whose prefix is given. `links`, when given, collects the symbolic links found.
+void sweep(const std::filesystem::path& folder, const std::string* prefix, std::vector<std::string>* links = nullptr) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   DIR* listing = ::fdopendir(::dup(dir));
@@ -91,6 +109,7 @@ void sweep(const std::filesystem::path& folder, const std::string* prefix) {
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(listing)) {
       const std::string_view name(entry->d_name);
+      if (links != nullptr && is_link(dir, *entry)) links->emplace_back(name);
       if (!looks_temporary(name)) continue;
       if (prefix != nullptr && (name.size() != prefix->size() + kTempHexDigits || !name.starts_with(*prefix))) continue;
       names.emplace_back(name);
@@ -115,15 +134,25 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+bool write_file_atomically(const std::filesystem::path& given, std::span<const std::uint8_t> bytes,
+                           std::string* error) {
+  if (const std::string name = given.filename().string(); name.empty() || name == "." || name == "..") {
+    return set_error(error, "no file name", EINVAL);
+  }
+  // A link (to a file kept in another folder, say) stays a link: the file it
+  // leads to is replaced, from a temporary beside that file so the rename stays
+  // within one file system. A link that leads nowhere is refused.
+  std::filesystem::path path = given;
+  struct stat existing {};
+  if (::lstat(given.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode) && !resolve_link(given, &path)) {
+    return set_error(error, "cannot follow the link", errno);
+  }
   const std::string name = path.filename().string();
-  if (name.empty() || name == "." || name == "..") return set_error(error, "no file name", EINVAL);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
   // A replaced file keeps its mode; one we could not open for writing is refused.
   mode_t mode = 0;
   bool replacing = false;
-  struct stat existing {};
   if (::lstat(path.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return set_error(error, "target is a directory", EISDIR);
     if (S_ISREG(existing.st_mode)) {
@@ -192,7 +221,17 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
 }
 
 void sweep_abandoned_temporaries(const std::filesystem::path& folder) {
-  sweep(folder, nullptr);
+  std::vector<std::string> links;
+  sweep(folder, nullptr, &links);
+  // A linked file's temporaries live beside the file it leads to; in that
+  // folder only the ones of that file are taken.
+  for (const std::string& link : links) {
+    std::filesystem::path target;
+    struct stat info {};
+    if (!resolve_link(folder / link, &target) || ::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const std::string prefix = temporary_prefix(target.filename().string());
+    sweep(target.parent_path(), &prefix);
+  }
 }
 
 }  // namespace zuvo::platform

@@ -14,9 +14,11 @@ namespace zuvo::platform {
 // digits, locked while it fills), flushes it to disk and renames it over
 // `path`. The parent folder must exist. A file being replaced keeps its
 // permission bits, and one we may not write is refused as an in-place write
-// would be. False with a short description in `*error` on failure; the
-// temporary file is then gone and `path` untouched. Each write first removes
-// the temporaries of `path` that killed writers left (unlocked ones).
+// would be. Where `path` is a symbolic link, the file it leads to is written
+// that way and the link stays; a link to nothing or to a folder is refused.
+// False with a short description in `*error` on failure; the temporary file
+// is then gone and `path` untouched. Each write first removes the
+// temporaries of the file it replaces that killed writers left (unlocked ones).
 bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            std::string* error = nullptr);
 
@@ -28,7 +30,9 @@ inline bool write_file_atomically(const std::filesystem::path& path, std::string
 
 // Removes every temporary in `folder` that a killed writer left: the
 // unlocked ones of this user; a live writer's, in this process or another,
-// stays. For start-up, when earlier runs may have died mid-write.
+// stays. For a link in `folder`, the temporaries of the file it leads to go
+// as well, in that file's folder. For start-up, when earlier runs may have
+// died mid-write.
 void sweep_abandoned_temporaries(const std::filesystem::path& folder);
 
 }  // namespace zuvo::platform

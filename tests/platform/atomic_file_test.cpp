@@ -121,15 +121,103 @@ TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(AtomicFileTest, ReplacesASymlinkItselfNeverTheFileItPointsTo) {
-  const fs::path elsewhere = dir_ / "elsewhere.txt";
-  const fs::path target = dir_ / "link.txt";
-  put(elsewhere, "untouched");
-  fs::create_symlink(elsewhere, target);
-  ASSERT_TRUE(write_file_atomically(target, std::string_view("mine")));
-  EXPECT_EQ(contents(elsewhere), "untouched");
-  EXPECT_FALSE(fs::is_symlink(target));
-  EXPECT_EQ(contents(target), "mine");
+TEST_F(AtomicFileTest, ALinkStaysALinkAndTheFileItLeadsToIsReplaced) {
+  // The file kept in another folder (a synced or dotfiles one), reached
+  // straight, by a relative link, or through a second link.
+  const fs::path kept = dir_ / "kept";
+  fs::create_directory(kept);
+  const fs::path real = kept / "preferences.json";
+  const fs::path config = dir_ / "config";
+  fs::create_directory(config);
+  fs::create_symlink(real, config / "absolute.json");
+  fs::create_symlink("../kept/preferences.json", config / "relative.json");
+  fs::create_symlink(config / "absolute.json", config / "chained.json");
+  struct Case {
+    const char* link;
+    fs::path leads_to;
+  };
+  const Case cases[] = {{"absolute.json", real},
+                        {"relative.json", "../kept/preferences.json"},
+                        {"chained.json", config / "absolute.json"}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    put(real, "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string content = "new " + std::to_string(++round);
+    std::string error;
+    ASSERT_TRUE(write_file_atomically(config / c.link, content, &error)) << error;
+    EXPECT_EQ(contents(real), content);
+    EXPECT_TRUE(fs::is_symlink(config / c.link));
+    EXPECT_EQ(fs::read_symlink(config / c.link), c.leads_to);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::string> in_kept;
+    for (const auto& entry : fs::directory_iterator(kept)) in_kept.push_back(entry.path().filename().string());
+    EXPECT_EQ(in_kept, std::vector<std::string>{"preferences.json"});
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(config), fs::directory_iterator()), 3);
+}
+
+TEST_F(AtomicFileTest, ALinkToNothingOrToAFolderIsRefusedAndStays) {
+  const fs::path folder = dir_ / "folder";
+  fs::create_directory(folder);
+  put(folder / "inside", "x");
+  fs::create_symlink(dir_ / "gone.json", dir_ / "dangling.json");
+  fs::create_symlink(folder, dir_ / "to-folder.json");
+  fs::create_symlink(dir_ / "loop-b.json", dir_ / "loop-a.json");
+  fs::create_symlink(dir_ / "loop-a.json", dir_ / "loop-b.json");
+  const std::vector<std::string> before = entries();
+  for (const char* link : {"dangling.json", "to-folder.json", "loop-a.json"}) {
+    SCOPED_TRACE(link);
+    const fs::path leads_to = fs::read_symlink(dir_ / link);
+    std::string error;
+    EXPECT_FALSE(write_file_atomically(dir_ / link, std::string_view("content"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_symlink(dir_ / link));
+    EXPECT_EQ(fs::read_symlink(dir_ / link), leads_to);
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(contents(folder / "inside"), "x");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
+}
+
+TEST_F(AtomicFileTest, AbandonedTemporariesBesideALinkedFileAreSweptThere) {
+  const fs::path kept = dir_ / "kept";
+  fs::create_directory(kept);
+  const fs::path config = dir_ / "config";
+  fs::create_directory(config);
+  put(kept / "almanac.json", "old");
+  fs::create_symlink(kept / "almanac.json", config / "almanac.json");
+  fs::create_symlink(dir_ / "gone.json", config / "dangling.json");  // leads nowhere: nothing to sweep
+  // Another file's leftover in the kept folder is not ours to take: only the linked file's go.
+  const std::string others = ".notes.txt.tmp-0123456789ab";
+  put(kept / others, "theirs");
+  put(kept / ".almanac.json.tmp-00000000dead", "killed");
+  put(kept / ".almanac.json.tmp-0000000000ff", "held");
+  const int held = ::open((kept / ".almanac.json.tmp-0000000000ff").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto in_kept = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kept)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  ASSERT_TRUE(write_file_atomically(config / "almanac.json", std::string_view("new")));
+  EXPECT_EQ(contents(kept / "almanac.json"), "new");
+  EXPECT_EQ(in_kept(), (std::vector<std::string>{".almanac.json.tmp-0000000000ff", others, "almanac.json"}));
+
+  // The start-up sweep of the configuration folder follows the link too.
+  put(kept / ".almanac.json.tmp-000000000bad", "killed");
+  sweep_abandoned_temporaries(config);
+  EXPECT_EQ(in_kept(), (std::vector<std::string>{".almanac.json.tmp-0000000000ff", others, "almanac.json"}));
+  ::close(held);
+  sweep_abandoned_temporaries(config);
+  EXPECT_EQ(in_kept(), (std::vector<std::string>{others, "almanac.json"}));
+  EXPECT_TRUE(fs::is_symlink(config / "almanac.json"));
+  EXPECT_TRUE(fs::is_symlink(config / "dangling.json"));
 }
 
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
