@@ -78,6 +78,8 @@ int run() {
 
 int main() {
   ZUVO_STARTUP_STEP("main");
+  // A relative XDG folder is ignored by every library and helper process alike.
+  zuvo::platform::drop_relative_base_dirs();
   // The web process inherits the media player's environment: set it before any thread runs.
   zuvo::desktop::prepare_media_player(zuvo::config::kMediaScheme);
   zuvo::desktop::choose_web_painting();
