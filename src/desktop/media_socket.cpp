@@ -18,6 +18,10 @@ constexpr int kMaxRequestHeaders = 16;
 // The element's requests are a line and a header or two.
 constexpr std::size_t kMaxRequestBytes = kMaxRequestLine * 4;
 constexpr gsize kReadChunk = 4096;
+// GLib listens with a queue of 10: a burst of connections from another process
+// of the user would fill it at once and refuse the player's own. The kernel
+// caps this at net.core.somaxconn.
+constexpr int kListenBacklog = 1024;
 
 // Splits a whole request; false when it is malformed.
 bool parse_request(std::string_view text, shell::SchemeRequest& request) {
@@ -194,6 +198,8 @@ MediaSocketServer::MediaSocketServer(const std::string& path, const shell::Async
   state_->handler = handler;
   state_->limits = limits;
   GSocketService* service = g_socket_service_new();
+  // Before the address is added: the queue is set when it starts listening.
+  g_socket_listener_set_backlog(G_SOCKET_LISTENER(service), kListenBacklog);
   GSocketAddress* address = g_unix_socket_address_new(path.c_str());
   const gboolean added = g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
                                                        G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, nullptr);

@@ -168,6 +168,22 @@ TEST_F(MediaSocketTest, IdleConnectionsNeverKeepARealRequestWaiting) {
   }
 }
 
+TEST_F(MediaSocketTest, ABurstOfConnectionsWaitsInTheQueueAndTheRealRequestIsAnswered) {
+  start();
+  // Another process of the user opens many connections before the server takes any in.
+  std::vector<std::unique_ptr<Client>> burst;
+  for (int i = 0; i < 200; ++i) {
+    burst.push_back(std::make_unique<Client>(socket_));
+    ASSERT_TRUE(burst.back()->connected()) << "refused after " << i;
+  }
+  Client real(socket_);
+  ASSERT_TRUE(real.connected());
+  real.send(kRequest);
+  ASSERT_TRUE(pump_until([&] { return real.poll(); }));
+  EXPECT_EQ(real.received(), kReply);
+  EXPECT_EQ(requests_.size(), 1U);
+}
+
 TEST_F(MediaSocketTest, AConnectionWithoutAWholeRequestIsClosedAfterTheTimeOut) {
   MediaSocketLimits limits;
   limits.request_time = 300ms;

@@ -5,8 +5,9 @@
 // media socket (its path in ZUVO_MEDIA_SOCKET), so every byte goes through
 // the same lookup, checks and 2 MiB windows as any other scheme request, and
 // seeking is a new window at the new offset.
+#include "desktop/gst/media_connect.h"
+
 #include <gio/gio.h>
-#include <gio/gunixsocketaddress.h>
 #include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
 
@@ -32,11 +33,7 @@ struct Window {
 std::optional<Window> fetch_window(const std::string& uri, std::uint64_t offset, GCancellable* cancel) {
   const char* path = g_getenv("ZUVO_MEDIA_SOCKET");
   if (path == nullptr || path[0] == '\0') return std::nullopt;
-  GSocketClient* client = g_socket_client_new();
-  GSocketAddress* address = g_unix_socket_address_new(path);
-  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), cancel, nullptr);
-  g_object_unref(address);
-  g_object_unref(client);
+  GSocketConnection* connection = zuvo::desktop::connect_media_socket(path, cancel);
   if (connection == nullptr) return std::nullopt;
 
   std::optional<Window> out;
