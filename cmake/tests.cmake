@@ -78,10 +78,11 @@ if(NOT ZUVO_SANITIZE)
   # Dialog tests answer native dialogs with synthetic keys, which go to whatever
   # window has the focus: each runs on a display of its own, where no other
   # window appears.
-  # The hexagram, quit-in-flight, lesson video and academy tests serve the test build's service port:
+  # The hexagram, quit-in-flight, lesson video (also under a flood of
+  # connections) and academy tests serve the test build's service port:
   # they run with the sign-in tests below, one file at a time; so does the frame's
   # fitting test, whose screenshots need the only window on the display.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|quit_in_flight|lesson_video|academy|frame_fit)\\.test\\.mjs$")
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|quit_in_flight|lesson_video|lesson_video_flood|academy|frame_fit)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
@@ -99,6 +100,7 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/hexagram.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/quit_in_flight.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/lesson_video.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/lesson_video_flood.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/academy.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/divination_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/qimen_keyring.mjs

@@ -8,12 +8,12 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { DISPATCH, pageHelpers, runInPage, serveJson } from './harness.mjs';
-import { makeCertificates, makeClip, serveVideo } from './video_host.mjs';
+import { makeCertificates, makeClip, serveVideo, whenMediaSocket } from './video_host.mjs';
 
 const WINDOW = 2_097_152;
 
@@ -33,18 +33,14 @@ function holdIdleConnections(tmp, count) {
       setTimeout(() => open(path), 50);
     });
   };
-  const find = setInterval(() => {
-    const folder = readdirSync(tmp).find((name) => name.startsWith('zuvo-media-'));
-    const path = folder && join(tmp, folder, 'player.sock');
-    if (!path || !existsSync(path)) return;
-    clearInterval(find);
+  const stopLooking = whenMediaSocket(tmp, (path) => {
     for (let i = 0; i < count; i++) open(path);
-  }, 20);
+  });
   return {
     opened: () => opened,
     stop() {
       stopped = true;
-      clearInterval(find);
+      stopLooking();
       for (const socket of sockets) socket.destroy();
     },
   };

@@ -3,7 +3,7 @@
 // certificate for docs.tevrando.com and a server that honours one byte range
 // per request, as a file server does.
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { join } from 'node:path';
 
@@ -58,4 +58,19 @@ export function serveVideo(bytes, cert, path, requests) {
     }).end(part);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+/**
+ * Calls `found` with the path of the app's media socket once the app started
+ * with TMPDIR=`tmp` has made it; answers a function that stops looking.
+ */
+export function whenMediaSocket(tmp, found) {
+  const find = setInterval(() => {
+    const folder = readdirSync(tmp).find((name) => name.startsWith('zuvo-media-'));
+    const path = folder && join(tmp, folder, 'player.sock');
+    if (!path || !existsSync(path)) return;
+    clearInterval(find);
+    found(path);
+  }, 20);
+  return () => clearInterval(find);
 }
