@@ -2,6 +2,7 @@
 // socket's listen queue is full: tried again until there is room, given up
 // after its attempts, and never past a cancel.
 #include "desktop/gst/media_connect.h"
+#include "support/fake_service.h"
 
 #include <gtest/gtest.h>
 
@@ -72,16 +73,8 @@ class FullQueue {
 
 class MediaConnectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "media-connect-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    socket_ = dir_ / "player.sock";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
-  fs::path socket_;
+  test::TempDir dir_;
+  const fs::path socket_ = dir_.path() / "player.sock";
 };
 
 TEST_F(MediaConnectTest, ARefusedConnectIsTriedAgainUntilTheQueueHasRoom) {
@@ -111,7 +104,7 @@ TEST_F(MediaConnectTest, AFullQueueIsGivenUpAfterTheAttemptsAndACancelAtOnce) {
   g_object_unref(cancel);
 
   // Nothing listening at all is no queue to wait for.
-  EXPECT_EQ(connect_media_socket((dir_ / "absent.sock").c_str(), nullptr, 10000), nullptr);
+  EXPECT_EQ(connect_media_socket((dir_.path() / "absent.sock").c_str(), nullptr, 10000), nullptr);
 }
 
 }  // namespace

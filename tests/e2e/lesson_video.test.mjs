@@ -13,7 +13,7 @@ import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { DISPATCH, pageHelpers, runInPage, serveJson } from './harness.mjs';
-import { makeCertificates, makeClip, serveVideo, whenMediaSocket } from './video_host.mjs';
+import { docsHostEnv, makeCertificates, makeClip, serveVideo, whenMediaSocket } from './video_host.mjs';
 
 const WINDOW = 2_097_152;
 
@@ -124,11 +124,7 @@ test('a lesson plays and seeks in windows of at most 2 MiB; a full lesson signed
   const idle = holdIdleConnections(tmp, 9);
   try {
     const run = await runInPage(playAndSeek, {
-      env: {
-        ZUVO_TEST_DOCS_CONNECT_TO: `docs.tevrando.com:443:127.0.0.1:${videoHost.address().port}`,
-        ZUVO_TEST_CA_FILE: join(dir, 'ca.pem'),
-        TMPDIR: tmp,
-      },
+      env: docsHostEnv(dir, videoHost, tmp),
       timeoutMs: 120_000,
     });
     idle.stop();

@@ -11,7 +11,7 @@ import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pageHelpers, runInPage, serveJson } from './harness.mjs';
-import { makeCertificates, makeClip, serveVideo, whenMediaSocket } from './video_host.mjs';
+import { docsHostEnv, makeCertificates, makeClip, serveVideo, whenMediaSocket } from './video_host.mjs';
 
 const VIDEO_PATH = '/app/video/courses/lesson-7.webm';
 const ROUNDS = 10;
@@ -115,11 +115,7 @@ test('a lesson plays and seeks round after round while the media socket is flood
   const flood = floodMediaSocket(tmp, BURST, BURST_EVERY_MS);
   try {
     const run = await runInPage(playRounds, {
-      env: {
-        ZUVO_TEST_DOCS_CONNECT_TO: `docs.tevrando.com:443:127.0.0.1:${videoHost.address().port}`,
-        ZUVO_TEST_CA_FILE: join(dir, 'ca.pem'),
-        TMPDIR: tmp,
-      },
+      env: docsHostEnv(dir, videoHost, tmp),
       timeoutMs: 300_000,
     });
     flood.stop();

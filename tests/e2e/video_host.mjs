@@ -74,3 +74,12 @@ export function whenMediaSocket(tmp, found) {
   }, 20);
   return () => clearInterval(find);
 }
+
+/** The test build's environment to reach `host` as the documentation host (CA in `folder`), its temporary files under `tmp`. */
+export function docsHostEnv(folder, host, tmp) {
+  return {
+    ZUVO_TEST_DOCS_CONNECT_TO: `docs.tevrando.com:443:127.0.0.1:${host.address().port}`,
+    ZUVO_TEST_CA_FILE: join(folder, 'ca.pem'),
+    TMPDIR: tmp,
+  };
+}
