@@ -33,6 +33,11 @@ describe('the sign-in dialog of the frame', () => {
     await dialog.waitFor();
     expect(await pressedTab(page)).toBe('phone');
     await page.waitForFunction(() => document.activeElement?.getAttribute('role') === 'dialog');
+    const corners = await page.locator('.auth-dialog').evaluate((element) => {
+      const style = getComputedStyle(element);
+      return [style.borderTopLeftRadius, style.borderTopRightRadius, style.borderBottomRightRadius, style.borderBottomLeftRadius];
+    });
+    expect(corners).toEqual(['17px', '17px', '17px', '17px']);
 
     // Only digits stay, also from a pasted formatted number.
     const phone = page.locator('input[name=destination]');

@@ -86,7 +86,8 @@ describe('the report archive', () => {
     await page.locator('.rail-button[data-nav=reports]').click();
     await page.locator('.report-archive-list').waitFor();
     expect(await listCalls(page)).toHaveLength(24);
-    expect(await page.locator('.report-archive-warning').textContent()).toBe(en['reportArchive.partial']!.replace('{{count}}', '1'));
+    // One failing source, in the singular.
+    expect(await page.locator('.report-archive-warning').textContent()).toBe('1 report source is temporarily unavailable; the remaining results are shown.');
 
     const keys = await page.locator('.report-archive-list button').evaluateAll((all) => all.slice(0, 6).map((b) => (b as HTMLElement).dataset.key));
     expect(keys).toEqual([

@@ -80,7 +80,7 @@ test('a dream is saved once from a double press, listed and deleted', async () =
     assert.deepEqual(result.listed, ['70']);
     assert.equal(result.shown, 'I crossed a bridge of light over a quiet river');
     assert.equal(result.price, 'saved');
-    assert.equal(result.asked, 'Delete 1 selected dreams? This change syncs to the account cloud.');
+    assert.equal(result.asked, 'Delete 1 selected dream? This change syncs to the account cloud.');
 
     const posts = service.requests.filter((r) => r.method === 'POST' && r.path === '/v1/jiemeng').map((r) => JSON.parse(r.body));
     assert.equal(posts.length, 1);

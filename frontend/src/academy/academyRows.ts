@@ -1,7 +1,7 @@
 // Texts of the academy workspace: its rows of the `desktop` namespace and the
 // trees of the `academy` and `news` namespaces. Columns: key, zh-Hans,
 // zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import type { PerLanguageTrees } from '../i18n/textTree';
 
 export const ACADEMY_ROWS: readonly DesktopRow[] = [
@@ -206,3 +206,9 @@ export const NEWS_TREES: PerLanguageTrees = {
     detail: { title: 'รายละเอียดข่าว', noContent: 'ยังไม่มีเนื้อหา', loadError: 'โหลดไม่สำเร็จ โปรดลองอีกครั้ง', retry: 'ลองอีกครั้ง' },
   },
 };
+
+/** The singular forms of the counted texts above. */
+export const ACADEMY_SINGULARS: readonly SingularRow[] = [
+  ['academy:bookDetail.totalChapters', '{{count}} chapter', '{{count}} capítulo'],
+  ['academy:courses.lessonsCount', '{{count}} lesson', '{{count}} lección'],
+];

@@ -77,15 +77,14 @@ function failureText(failure: unknown): string {
 
 /**
  * The form's message for a failure: known codes by equality only (a code with
- * ":detail" is server text), other text as it stands, the fallback key when
- * there is nothing to read.
+ * ":detail" is server text), any other text as it stands (white space
+ * included), the fallback key only when there is no text at all.
  */
 export function formMessageFor(failure: unknown, fallbackKey: string): FormMessage {
   const text = failureText(failure);
   const key = Object.hasOwn(ERROR_KEYS, text) ? ERROR_KEYS[text] : undefined;
   if (key) return { key };
-  // A blank text would show an empty alert.
-  return text.trim() === '' ? { key: fallbackKey } : { text };
+  return text === '' ? { key: fallbackKey } : { text };
 }
 
 const FOCUSABLE = [

@@ -1,7 +1,7 @@
 // Rows of the sign-in dialog. `auth.form.signIn` is shared with the frame
 // and lives in i18n/frameRows.ts.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 
 export const AUTH_ROWS: readonly DesktopRow[] = [
   // Frame of the dialog.
@@ -71,4 +71,9 @@ export const AUTH_ROWS: readonly DesktopRow[] = [
   ['auth.form.alreadySending', '验证码正在发送，请稍候', '驗證碼正在傳送，請稍候', 'A code is already being sent.', 'Ya se está enviando un código.', 'コードを送信中です。しばらくお待ちください。', '코드를 보내는 중입니다. 잠시 기다려 주세요.', 'กำลังส่งรหัสอยู่ โปรดรอสักครู่'],
   ['auth.form.alreadySigningIn', '登录正在进行，请稍候', '登入正在進行，請稍候', 'Sign-in is already in progress.', 'Ya hay un inicio de sesión en curso.', 'ログイン処理中です。しばらくお待ちください。', '로그인이 진행 중입니다. 잠시 기다려 주세요.', 'กำลังเข้าสู่ระบบอยู่ โปรดรอสักครู่'],
   ['auth.form.legalOpenFailed', '无法打开协议页面，请前往岚穹官网查看', '無法開啟條款頁面，請前往嵐穹官網查看', 'Could not open the agreement page. Please read it on the Tevrando website.', 'No se pudo abrir la página del acuerdo. Consúltala en el sitio web de Tevrando.', '規約のページを開けませんでした。Tevrando のウェブサイトでご確認ください。', '약관 페이지를 열 수 없습니다. Tevrando 웹사이트에서 확인하세요.', 'เปิดหน้าข้อตกลงไม่สำเร็จ โปรดอ่านบนเว็บไซต์ Tevrando'],
+];
+
+/** The singular forms of the counted texts above. */
+export const AUTH_SINGULARS: readonly SingularRow[] = [
+  ['auth.form.resendIn', 'Resend in {{count}}s', 'Reenviar en {{count}} s'],
 ];

@@ -1,5 +1,5 @@
 // Texts of the record editor and of the birthplace picker it opens.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 
 export const EDITOR_ROWS: readonly DesktopRow[] = [
   ['editor.close', '关闭', '關閉', 'Close', 'Cerrar', '閉じる', '닫기', 'ปิด'],
@@ -73,4 +73,10 @@ export const EDITOR_ROWS: readonly DesktopRow[] = [
   ['editor.recalculateDetail', '保存时由服务端按这些出生信息重新计算四柱。', '儲存時由服務端按這些出生資訊重新計算四柱。', 'On saving, the service computes the four pillars from these birth details.', 'Al guardar, el servicio calcula los cuatro pilares con estos datos de nacimiento.', '保存時に、この出生情報からサービス側で四柱を計算します。', '저장할 때 서비스가 이 출생 정보로 사주를 계산합니다.', 'เมื่อบันทึก บริการจะคำนวณสี่เสาจากข้อมูลการเกิดนี้'],
   ['editor.preserveTitle', '保留现有命盘', '保留現有命盤', 'The chart is kept', 'La carta se conserva', '現在の命式を保持します', '현재 명식을 유지합니다', 'คงผังดวงเดิมไว้'],
   ['editor.preserveDetail', '只修改了姓名、分类、地点或备注，四柱保持不变。', '只修改了姓名、分類、地點或備註，四柱保持不變。', 'Only descriptive fields changed; the four pillars stay as they are.', 'Solo cambiaron datos descriptivos; los cuatro pilares no cambian.', '名前・カテゴリ・場所・メモだけの変更なので、四柱はそのままです。', '이름, 분류, 장소, 메모만 바뀌어 사주는 그대로입니다.', 'แก้เฉพาะข้อมูลทั่วไป สี่เสาจึงคงเดิม'],
+];
+
+/** The singular forms of the counted texts above. */
+export const EDITOR_SINGULARS: readonly SingularRow[] = [
+  ['editor.baziMatches', '{{count}} matching birth time', '{{count}} hora de nacimiento coincide'],
+  ['editor.noteCount', '{{count}} / 2000', '{{count}} / 2000'],
 ];

@@ -134,6 +134,7 @@ describe('installTranslationBundles', () => {
     academy: trees<TextTree>(() => ({ navigation: { title: 'Zuvo Academy' } })),
     news: trees<TextTree>(() => ({ detail: { retry: 'Retry' } })),
     overrides: { en: { liuyao: { title: 'Zuvo Liuyao' } }, es: { xiaoliuren: { title: 'Xiao es' } } },
+    singulars: [],
   };
 
   const installInto = () => {

@@ -1,6 +1,6 @@
 // Texts of the calendar workspace, the date finder and the note editor:
 // key, then zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees, type PerLanguageTrees } from '../i18n/textTree';
 
 const HOUR_ROWS: readonly DesktopRow[] = [
@@ -239,3 +239,7 @@ const COMMON_ROWS: readonly DesktopRow[] = [
 /** The calendar's part of the `common` namespace, per language. */
 export const CALENDAR_COMMON_TREES: PerLanguageTrees = rowsToTrees(COMMON_ROWS);
 
+/** The singular forms of the counted texts above. */
+export const CALENDAR_SINGULARS: readonly SingularRow[] = [
+  ['almanac.planner.resultCount', '{{count}} matching date', '{{count}} fecha encontrada'],
+];

@@ -1,7 +1,7 @@
 // Texts of the casting tools (workspace frame, liuyao, meihua, xiao liu ren):
 // their rows of the `desktop` namespace.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 
 export const CASTING_ROWS: readonly DesktopRow[] = [
   ['workshop.tool.ribbon', '问卜工具', '問卜工具', 'Divination tools', 'Herramientas de adivinación', '占いツール', '점술 도구', 'เครื่องมือพยากรณ์'],
@@ -151,4 +151,12 @@ export const CASTING_ROWS: readonly DesktopRow[] = [
   ['workshop.coin.close', '关闭', '關閉', 'Close', 'Cerrar', '閉じる', '닫기', 'ปิด'],
   ['ziweiDesktop.disclaimer', '免责声明', '免責聲明', 'Disclaimer', 'Aviso', '免責事項', '면책 조항', 'ข้อจำกัดความรับผิดชอบ'],
   ['ziweiDesktop.disclaimerDefault', '本报告仅供参考与文化娱乐，请理性看待；人生选择与决定仍由你自己掌握。', '本報告僅供參考與文化娛樂，請理性看待；人生選擇與決定仍由你自己掌握。', 'This reading is for reference and cultural entertainment only. Please use your own judgment in life decisions.', 'Esta lectura es solo de referencia y entretenimiento cultural. Usa tu propio criterio en las decisiones de la vida.', '本レポートは参考と文化的な楽しみのためのものです。人生の選択と決定はご自身の判断で行ってください。', '이 보고서는 참고와 문화적 즐거움을 위한 것입니다. 인생의 선택과 결정은 스스로 판단하세요.', 'รายงานนี้มีไว้เพื่ออ้างอิงและความบันเทิงทางวัฒนธรรมเท่านั้น โปรดใช้วิจารณญาณของคุณเองในการตัดสินใจเรื่องชีวิต'],
+];
+
+/** The singular forms of the counted texts above. */
+export const CASTING_SINGULARS: readonly SingularRow[] = [
+  ['workshop.form.count', '{{count}} / 300', '{{count}} / 300'],
+  ['workshop.cloud.historyCount', '{{count}} saved record', '{{count}} registro guardado'],
+  ['workshop.cloud.historySummaryGeneric', '{{count}} record in all', '{{count}} registro en total'],
+  ['workshop.liuyao.movingCount', '{{count}} moving', '{{count}} móvil'],
 ];

@@ -1,7 +1,7 @@
 // Texts of the hexagram library and the daily hexagram: their rows of the
 // `desktop` namespace and the `yi` and `common` trees they read.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import type { PerLanguageTrees } from '../i18n/textTree';
 
 export const DIVINATION_ROWS: readonly DesktopRow[] = [
@@ -121,3 +121,8 @@ export const DAILY_COMMON_TREES: PerLanguageTrees = {
   ko: { dailyHexagram: { dailyHexagram: '오늘의 괘', dailyHexagramTip: '괘는 성찰을 위한 참고일 뿐 어떤 결정의 근거도 아닙니다.' } },
   th: { dailyHexagram: { dailyHexagram: 'ฉักลักษณ์ประจำวัน', dailyHexagramTip: 'ฉักลักษณ์มีไว้เพื่อการใคร่ครวญเท่านั้น ไม่ใช่เกณฑ์ในการตัดสินใจใด ๆ' } },
 };
+
+/** The singular forms of the counted texts above. */
+export const DIVINATION_SINGULARS: readonly SingularRow[] = [
+  ['yijing.library.count', '{{count}} hexagram', '{{count}} hexagrama'],
+];

@@ -12,3 +12,11 @@ export type DesktopRow = readonly [
   ko: string,
   th: string,
 ];
+
+/**
+ * The singular of a counted text (one with `{{count}}`) in each language of
+ * `SINGULAR_LANGUAGES`: the library shows it for a count of 1, the text of the
+ * key itself for any other count and in the languages without a singular. A
+ * key outside the `desktop` namespace is written `namespace:key`.
+ */
+export type SingularRow = readonly [key: string, en: string, es: string];

@@ -1,6 +1,6 @@
 // Rows of the application frame and the keys that several workspaces share.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from './desktopRow';
+import type { DesktopRow, SingularRow } from './desktopRow';
 
 export const FRAME_ROWS: readonly DesktopRow[] = [
   // Title bar, toasts and placeholders of the frame.
@@ -214,4 +214,10 @@ export const FRAME_ROWS: readonly DesktopRow[] = [
   ['ziweiDesktop.loading', '加载中…', '載入中…', 'Loading…', 'Cargando…', '読み込み中…', '불러오는 중…', 'กำลังโหลด…'],
   ['ziweiDesktop.cancel', '取消', '取消', 'Cancel', 'Cancelar', 'キャンセル', '취소', 'ยกเลิก'],
   ['ziweiDesktop.printReport', '打印报告', '列印報告', 'Print report', 'Imprimir informe', 'レポートを印刷', '보고서 인쇄', 'พิมพ์รายงาน'],
+];
+
+/** The singular forms of the counted texts above. */
+export const FRAME_SINGULARS: readonly SingularRow[] = [
+  ['app.unnamedRecord', 'Untitled record {{count}}', 'Registro sin título {{count}}'],
+  ['record.count', '{{count}} record', '{{count}} registro'],
 ];

@@ -5,6 +5,9 @@ export const SUPPORTED_LANGUAGES = ['zh-Hans', 'zh-Hant', 'en', 'es', 'ja', 'ko'
 
 export type SupportedLanguage = (typeof SUPPORTED_LANGUAGES)[number];
 
+/** The languages whose plural rules give 1 a form of its own, in the columns of a singular row. */
+export const SINGULAR_LANGUAGES = ['en', 'es'] as const satisfies readonly SupportedLanguage[];
+
 export interface LanguageOption {
   readonly value: SupportedLanguage;
   readonly label: string;

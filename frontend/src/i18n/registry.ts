@@ -2,6 +2,7 @@
 // the workspaces registers their tables here before the library starts, so
 // this floor knows no workspace. Until then every namespace is empty.
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import type { SingularRow } from './desktopRow';
 import type { PerLanguageTrees, TextTree } from './textTree';
 
 export interface TranslationTables {
@@ -9,6 +10,8 @@ export interface TranslationTables {
   readonly academy: PerLanguageTrees;
   readonly news: PerLanguageTrees;
   readonly overrides: Readonly<Partial<Record<SupportedLanguage, Readonly<Record<string, Readonly<Record<string, string>>>>>>>;
+  /** The singular forms of the counted texts, of every namespace. */
+  readonly singulars: readonly SingularRow[];
 }
 
 export interface RegisteredTranslations {
@@ -25,7 +28,7 @@ const perLanguage = <T>(make: () => T) => Object.fromEntries(SUPPORTED_LANGUAGES
 const NOTHING_REGISTERED: RegisteredTranslations = {
   resources: perLanguage(() => ({ desktop: {} })),
   namespaces: ['desktop'],
-  tables: { namespaces: perLanguage(() => ({})), academy: perLanguage(() => ({})), news: perLanguage(() => ({})), overrides: {} },
+  tables: { namespaces: perLanguage(() => ({})), academy: perLanguage(() => ({})), news: perLanguage(() => ({})), overrides: {}, singulars: [] },
 };
 
 let registered: RegisteredTranslations = NOTHING_REGISTERED;

@@ -1,6 +1,6 @@
 // Texts of the bone-weight view: `desktop` rows and the `chenggu` namespace.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees } from '../i18n/textTree';
 
 export const CHENGGU_DESKTOP_ROWS: readonly DesktopRow[] = [
@@ -55,3 +55,8 @@ const CHENGGU_ROWS: readonly DesktopRow[] = [
 ];
 
 export const CHENGGU_TREES = rowsToTrees(CHENGGU_ROWS);
+
+/** The singular forms of the counted texts above. */
+export const CHENGGU_SINGULARS: readonly SingularRow[] = [
+  ['lingji.chenggu.qian', '{{count}} qian', '{{count}} qian'],
+];

@@ -1,6 +1,6 @@
 // Texts of the life K-line view and its report: `desktop` rows and the `kline`
 // namespace. Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees } from '../i18n/textTree';
 
 export const KLINE_DESKTOP_ROWS: readonly DesktopRow[] = [
@@ -87,3 +87,9 @@ const KLINE_ROWS: readonly DesktopRow[] = [
 ];
 
 export const KLINE_TREES = rowsToTrees(KLINE_ROWS);
+
+/** The singular forms of the counted texts above. */
+export const KLINE_SINGULARS: readonly SingularRow[] = [
+  ['lingji.kline.deleteConfirm', 'Delete {{count}} selected K-Line record? This syncs to the account cloud.', '¿Eliminar {{count}} registro seleccionado? Se sincroniza con la nube de la cuenta.'],
+  ['kline:profile.stepsDayun', '{{count}} Major Fortune', '{{count}} periodo mayor'],
+];

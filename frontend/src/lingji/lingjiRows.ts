@@ -1,6 +1,6 @@
 // Texts of the tool hub and the dream, lucky-number and naming views: rows of
 // the `desktop` namespace. Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 
 const HUB_ROWS: readonly DesktopRow[] = [
   ['lingji.eyebrow', '命理工具 · 一站选用', '命理工具 · 一站選用', 'Life-reading tools · one place', 'Herramientas de lectura · en un lugar', '命理ツール · ひとまとめ', '명리 도구 · 한곳에서', 'เครื่องมือดูดวง · ในที่เดียว'],
@@ -207,3 +207,14 @@ const NAMING_ROWS: readonly DesktopRow[] = [
 ];
 
 export const LINGJI_ROWS: readonly DesktopRow[] = [...HUB_ROWS, ...DREAM_ROWS, ...NUMBER_ROWS, ...NAMING_ROWS];
+
+/** The singular forms of the counted texts above. */
+export const LINGJI_SINGULARS: readonly SingularRow[] = [
+  ['lingji.resultCount', 'Results: {{count}}', 'Resultados: {{count}}'],
+  ['lingji.dream.selectedCount', '{{count}} selected', '{{count}} seleccionado'],
+  ['lingji.dream.deleteConfirm', 'Delete {{count}} selected dream? This change syncs to the account cloud.', '¿Eliminar {{count}} sueño seleccionado? El cambio se sincroniza con la nube de la cuenta.'],
+  ['lingji.number.deleteConfirm', 'Delete {{count}} selected number record? This change syncs to the account cloud.', '¿Eliminar {{count}} registro seleccionado? El cambio se sincroniza con la nube de la cuenta.'],
+  ['lingji.naming.itemCount', '{{count}} / {{limit}} items', '{{count}} / {{limit}} elementos'],
+  ['lingji.naming.selectedCount', '{{count}} selected', '{{count}} seleccionado'],
+  ['lingji.naming.deleteConfirm', 'Delete {{count}} selected naming record? This change syncs to the account cloud.', '¿Eliminar {{count}} registro seleccionado? El cambio se sincroniza con la nube de la cuenta.'],
+];

@@ -1,7 +1,7 @@
 // Texts of the marriage and partnership matching views: their `desktop` rows
 // and the `hehun` and `hehuo` namespaces.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees } from '../i18n/textTree';
 
 export const MATCHING_ROWS: readonly DesktopRow[] = [
@@ -124,3 +124,11 @@ const MATCHING_COMMON_ROWS: readonly Row[] = [
 export const HEHUN_TREES = rowsToTrees(HEHUN_ROWS);
 export const HEHUO_TREES = rowsToTrees(HEHUO_ROWS);
 export const MATCHING_COMMON_TREES = rowsToTrees(MATCHING_COMMON_ROWS);
+
+/** The singular forms of the counted texts above. */
+export const MATCHING_SINGULARS: readonly SingularRow[] = [
+  ['lingji.compatibility.deleteConfirm', 'Delete {{count}} selected compatibility record? This syncs to the account cloud.', '¿Eliminar {{count}} registro seleccionado? El cambio se sincroniza con la nube.'],
+  ['lingji.partnership.teamReady', '{{count}} partner chart ready', '{{count}} carta de socio lista'],
+  ['lingji.partnership.deleteConfirm', 'Delete {{count}} selected partnership record? This syncs to the account cloud.', '¿Eliminar {{count}} registro de socios? El cambio se sincroniza con la nube.'],
+  ['lingji.partnership.teamCount', '{{count}} partner', '{{count}} socio'],
+];

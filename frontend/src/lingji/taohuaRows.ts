@@ -1,6 +1,6 @@
 // Texts of the peach-blossom view: `desktop` rows and the `taohua` namespace.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees } from '../i18n/textTree';
 
 export const TAOHUA_DESKTOP_ROWS: readonly DesktopRow[] = [
@@ -69,3 +69,9 @@ const TAOHUA_ROWS: readonly DesktopRow[] = [
 ];
 
 export const TAOHUA_TREES = rowsToTrees(TAOHUA_ROWS);
+
+/** The singular forms of the counted texts above. */
+export const TAOHUA_SINGULARS: readonly SingularRow[] = [
+  ['lingji.romance.timelineCount', '{{count}} cycle', '{{count}} ciclo'],
+  ['lingji.romance.deleteConfirm', 'Delete {{count}} selected romance record? This syncs to the account cloud.', '¿Eliminar {{count}} registro seleccionado? Se sincroniza con la nube de la cuenta.'],
+];

@@ -1,6 +1,6 @@
 // Texts of the report archive: its rows of the `desktop` namespace.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 
 export const REPORT_ARCHIVE_ROWS: readonly DesktopRow[] = [
   ['reportArchive.description', '命理、紫微、灵机坊与问卜的全部报告集中在这里：按类型与文字查找，跟进生成进度，随时打开阅读。', '命理、紫微、靈機坊與問卜的全部報告集中在這裡：按類型與文字查找，追蹤生成進度，隨時打開閱讀。', 'Every destiny, Zi Wei, Lingji and divination report in one place: find them by type or text, follow those still being written and open any finished one.', 'Todos tus informes de destino, Zi Wei, Lingji y adivinación en un solo lugar: búscalos por tipo o texto, sigue los que se están redactando y abre los terminados.', '命理・紫微・霊機坊・占いのレポートをひとまとめに。種類や文字で探し、作成中のものを見守り、完成したものをいつでも開けます。', '명리, 자미, 영기방, 점술 보고서를 한곳에 모았습니다. 종류나 글자로 찾고, 작성 중인 보고서를 지켜보며, 완성된 보고서를 바로 열어 보세요.', 'รายงานดวงชะตา จื่อเวย หลิงจี และการพยากรณ์ทั้งหมดในที่เดียว ค้นหาตามประเภทหรือข้อความ ติดตามรายงานที่กำลังเขียน และเปิดอ่านรายงานที่เสร็จแล้วได้ทุกเมื่อ'],
@@ -45,4 +45,10 @@ export const REPORT_ARCHIVE_ROWS: readonly DesktopRow[] = [
   ['reportArchive.loadMore', '载入更多', '載入更多', 'Load more', 'Cargar más', 'さらに読み込む', '더 불러오기', 'โหลดเพิ่ม'],
   ['reportArchive.allLoaded', '当前范围已全部载入', '目前範圍已全部載入', 'All reports in this view are loaded', 'Se cargaron todos los informes de esta vista', 'この範囲のレポートはすべて読み込みました', '이 범위의 보고서를 모두 불러왔습니다', 'โหลดรายงานในมุมมองนี้ครบแล้ว'],
   ['reportArchive.opening', '正在打开…', '正在開啟…', 'Opening…', 'Abriendo…', '開いています…', '여는 중…', 'กำลังเปิด…'],
+];
+
+/** The singular forms of the counted texts above. */
+export const REPORT_ARCHIVE_SINGULARS: readonly SingularRow[] = [
+  ['reportArchive.partial', '{{count}} report source is temporarily unavailable; the remaining results are shown.', '{{count}} fuente de informes no está disponible por ahora; se muestran los demás resultados.'],
+  ['reportArchive.loaded', 'Showing {{count}} of {{total}}', 'Mostrando {{count}} de {{total}}'],
 ];

@@ -75,6 +75,27 @@ describe('releaseRemovedSubtrees', () => {
     expect(second.childNodes).toHaveLength(0);
   });
 
+  // A keyed reorder removes a node and inserts it again; the second counts from its last removal.
+  it.each([
+    ['the moved node itself', (section: HTMLElement) => section.querySelector('ul')!.lastElementChild!],
+    ['the subtree around it', (section: HTMLElement) => section],
+  ])('keeps a moved node whole for a second after %s is removed for good', async (_case, leaving) => {
+    const section = view();
+    host.appendChild(section);
+    const list = section.querySelector('ul')!;
+    const first = list.firstElementChild as HTMLElement;
+    list.appendChild(first); // moved to the end
+    await settle(850);
+    leaving(section).remove();
+    await settle(150);
+    expect(first.querySelectorAll('*')).toHaveLength(1);
+    expect(first.textContent).toBe('one');
+    await settle(849);
+    expect(first.textContent).toBe('one');
+    await settle(1);
+    expect(first.childNodes).toHaveLength(0);
+  });
+
   it('empties nothing once stopped', async () => {
     const removed = view();
     host.appendChild(removed);

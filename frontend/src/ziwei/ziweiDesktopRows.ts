@@ -18,7 +18,7 @@ export const ZIWEI_DESKTOP_ROWS: readonly DesktopRow[] = [
   ['ziweiDesktop.exportingPng', '正在导出…', '正在匯出…', 'Exporting…', 'Exportando…', '書き出し中…', '내보내는 중…', 'กำลังส่งออก…'],
   ['ziweiDesktop.exportPngHint', '将命盘保存为 PNG 图片', '將命盤儲存為 PNG 圖片', 'Save the chart as a PNG image', 'Guarda la carta como imagen PNG', '命盤を PNG 画像として保存', '명반을 PNG 이미지로 저장', 'บันทึกผังดวงเป็นภาพ PNG'],
   ['ziweiDesktop.exportPngSaved', '命盘图片已保存：{{file}}', '命盤圖片已儲存：{{file}}', 'Chart image saved: {{file}}', 'Imagen de la carta guardada: {{file}}', '命盤画像を保存しました：{{file}}', '명반 이미지를 저장했습니다: {{file}}', 'บันทึกภาพผังดวงแล้ว: {{file}}'],
-  ['ziweiDesktop.exportPngFailed', '命盘图片导出失败', '命盤圖片匯出失敗', 'Could not export the chart image.', 'No se pudo exportar la imagen de la carta.', '命盤画像を書き出せませんでした', '명반 이미지를 내보내지 못했습니다.', 'ส่งออกภาพผังดวงไม่สำเร็จ'],
+  ['ziweiDesktop.exportPngFailed', '命盘图片导出失败，请稍后重试', '命盤圖片匯出失敗，請稍後再試', 'Could not export the chart image. Try again.', 'No se pudo exportar la imagen de la carta. Inténtalo otra vez.', '命盤画像を書き出せませんでした。再試行してください。', '명반 이미지를 내보내지 못했습니다. 다시 시도하세요.', 'ส่งออกภาพผังดวงไม่สำเร็จ โปรดลองอีกครั้ง'],
   ['ziweiDesktop.printChart', '打印命盘', '列印命盤', 'Print chart', 'Imprimir carta', '命盤を印刷', '명반 인쇄', 'พิมพ์ผังดวง'],
   ['ziweiDesktop.printChartHint', '打印命盘，或在系统对话框中保存为 PDF（⌘/Ctrl+P）', '列印命盤，或在系統對話框中儲存為 PDF（⌘/Ctrl+P）', 'Print the chart or save it as PDF in the system dialog (⌘/Ctrl+P)', 'Imprime la carta o guárdala como PDF en el diálogo del sistema (⌘/Ctrl+P)', '命盤を印刷するか、システムのダイアログで PDF として保存します（⌘/Ctrl+P）', '명반을 인쇄하거나 시스템 대화상자에서 PDF로 저장합니다(⌘/Ctrl+P)', 'พิมพ์ผังดวงหรือบันทึกเป็น PDF ในหน้าต่างระบบ (⌘/Ctrl+P)'],
   ['ziweiDesktop.analysisDate', '推运日期', '推運日期', 'Analysis date', 'Fecha de análisis', '推運日', '추운 날짜', 'วันที่วิเคราะห์'],

@@ -166,6 +166,22 @@ describe('the prediction notes panel', () => {
     expect($('.prediction-notes-message')).toBeNull();
   });
 
+  it('keeps a failed delete in place and shows its message in the language shown now', async () => {
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    vi.mocked(deleteBaziPredictionNote).mockRejectedValueOnce('PREDICTION_NOTE_DELETE_FAILED');
+    await render();
+    click($('.prediction-note[data-note-id="8"] [data-action=delete]'));
+    await settle();
+    expect(ids()).toEqual([8, 7]);
+    expect($('.prediction-notes-message').textContent).toBe('Could not delete the note. Try again.');
+    await act(async () => {
+      await i18next.changeLanguage('zh-Hans');
+    });
+    await settle();
+    expect($('.prediction-notes-message').textContent).toBe(i18next.t('notesDesktop.deleteFailed', { lng: 'zh-Hans' }));
+    expect($('.prediction-notes-message').textContent).toMatch(/[\u4e00-\u9fff]/);
+  });
+
   it('deletes after asking, and shows the retry view when the first page fails', async () => {
     vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
     vi.mocked(deleteBaziPredictionNote).mockResolvedValue(undefined);

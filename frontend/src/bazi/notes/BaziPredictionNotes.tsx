@@ -48,6 +48,8 @@ export interface BaziPredictionNotesProps {
 }
 
 type Phase = 'loading' | 'ready' | 'error';
+// The message is kept as its key, so that it follows a change of language.
+type MessageKey = '' | 'notesDesktop.contentRequired' | 'notesDesktop.invalidDates' | 'notesDesktop.saveFailed' | 'notesDesktop.deleteFailed' | 'notesDesktop.loadMoreFailed';
 
 const HOST_REQUIRED = 'DESKTOP_HOST_REQUIRED';
 const sessionLost = (failure: unknown) => matchesErrorCode(failure, 'AUTH_EXPIRED') || matchesErrorCode(failure, 'AUTH_REQUIRED');
@@ -74,7 +76,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
   const [saving, setSaving] = useState(false);
   const [deletingId, setDeletingId] = useState<number | null>(null);
   const [loadingMore, setLoadingMore] = useState(false);
-  const [message, setMessage] = useState('');
+  const [messageKey, setMessage] = useState<MessageKey>('');
   const [reloads, setReloads] = useState(0);
 
   const generation = useRef(0);
@@ -145,7 +147,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
       .catch((failure: unknown) => {
         if (generation.current !== current) return;
         if (sessionLost(failure)) latest.current.onSessionExpired();
-        else setMessage(t('notesDesktop.loadMoreFailed'));
+        else setMessage('notesDesktop.loadMoreFailed');
       })
       .finally(() => {
         if (generation.current !== current) return;
@@ -173,7 +175,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
     if (!form || busy.current.saving || id === null) return;
     const plan = noteSaveOf(form, id, fortuneContext);
     if ('refusal' in plan) {
-      setMessage(t(plan.refusal));
+      setMessage(plan.refusal);
       return;
     }
     // A reload (new language) keeps the answer; another record drops it.
@@ -195,7 +197,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
     } catch (failure) {
       if (stale()) return;
       if (sessionLost(failure)) latest.current.onSessionExpired();
-      else setMessage(t('notesDesktop.saveFailed'));
+      else setMessage('notesDesktop.saveFailed');
     } finally {
       busy.current.saving = false;
       setSaving(false);
@@ -217,12 +219,14 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
     } catch (failure) {
       if (stale()) return;
       if (sessionLost(failure)) latest.current.onSessionExpired();
-      else setMessage(t('notesDesktop.deleteFailed'));
+      else setMessage('notesDesktop.deleteFailed');
     } finally {
       busy.current.deleting = false;
       setDeletingId(null);
     }
   };
+
+  const message = messageKey === '' ? '' : t(messageKey);
 
   // ---- views ---------------------------------------------------------------------
 

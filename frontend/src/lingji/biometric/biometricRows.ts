@@ -1,6 +1,6 @@
 // Texts of the palm and face reading view: its `desktop` rows and the
 // `biometric` namespace. Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../../i18n/desktopRow';
 import { rowsToTrees } from '../../i18n/textTree';
 
 export const BIOMETRIC_DESKTOP_ROWS: readonly DesktopRow[] = [
@@ -113,3 +113,9 @@ const BIOMETRIC_ROWS: readonly Row[] = [
 ];
 
 export const BIOMETRIC_TREES = rowsToTrees(BIOMETRIC_ROWS);
+
+/** The singular forms of the counted texts above. */
+export const BIOMETRIC_SINGULARS: readonly SingularRow[] = [
+  ['biometric:history.deleteBatchConfirm', 'Delete {{count}} selected record?', '¿Eliminar {{count}} registro seleccionado?'],
+  ['biometric:history.selectedCount', '{{count}} selected', '{{count}} seleccionado'],
+];
