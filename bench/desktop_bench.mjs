@@ -40,11 +40,8 @@ const firstPaint = `
 
 // The round trip: the app and the bare window run at once, on the same CPUs,
 // and take turns in slots of SLOT_MS, each making calls back to back through
-// its own slot and idle through the other's. On this virtual machine either
-// program's round trip moves between two speeds about 1.5× apart every few
-// seconds: launched one after the other, each program's figure followed the
-// speed its launch happened to meet. Neighbouring slots meet the same speed,
-// so each pair of them gives one ratio.
+// its own slot and idle through the other's; each pair of slots gives one
+// ratio (why: docs/development.md, The round trip).
 const SLOT_MS = 400;
 const PAIRS = 25;
 const LAUNCHES = 4;

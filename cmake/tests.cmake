@@ -70,7 +70,7 @@ if(NOT ZUVO_SANITIZE)
   # Its files run eight at a time, each with a Chromium of its own: ctest counts them.
   set_tests_properties(frontend_browser PROPERTIES PROCESSORS 8)
   # Every import runs down the floors of the page and of the host, in no circle
-  # (the layout table in README.md; the floors are named in tools/floors.mjs).
+  # (docs/architecture.md, Floors; the floors are named in tools/floors.mjs).
   add_test(NAME floors COMMAND ${NODE} --test ${CMAKE_SOURCE_DIR}/tools/floors.test.mjs)
   set_tests_properties(floors PROPERTIES LABELS floors)
 

@@ -2,10 +2,7 @@
 # The navigation soak in a real window: builds the test build and prints the
 # web process's memory over a long run of view changes (not part of the tests).
 #   scripts/soak.sh [MINUTES=30] [IDLE-MINUTES=0]
-# SOAK_SIGNED_IN=1 signs in first (a loopback service on the test build's API
-# port, the session in a throwaway keyring); SOAK_RAIL and SOAK_TOOLS narrow a round.
-# SOAK_TRACE=1 counts the elements made and the removed views collected;
-# SOAK_REPLAY=1 replays the views' markup without React after two rounds.
+# Its SOAK_* options: docs/development.md (The soak).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb.sh

@@ -4,10 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # fuzzing run, then the full suite (C++ units, frontend unit tests, type check,
 # lint and the desktop end-to-end tests in a real window).
-# Each stage prints its time; the Release build's tests run while the
-# sanitizer build compiles, the sanitizer tests while the fuzz targets build
-# and run and beside the full suite (their results come last), and the fuzz
-# targets run side by side.
+# Each stage prints its time; which stages run side by side, and the variables:
+# docs/development.md (The test stages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/xvfb.sh

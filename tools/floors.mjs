@@ -229,7 +229,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   const problems = checkRepository(root);
   for (const problem of problems) console.error(problem);
   if (problems.length > 0) {
-    console.error(`${problems.length} import(s) run the wrong way; see the layout table in README.md.`);
+    console.error(`${problems.length} import(s) run the wrong way; see the floors in docs/architecture.md.`);
     process.exit(1);
   }
   console.log('Every import runs down.');

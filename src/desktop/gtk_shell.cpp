@@ -485,9 +485,8 @@ WebKitWebContext* make_web_context(App& app) {
   // round after round while the user moved between views; a limit sized for one
   // app page makes it give memory back long before that. Only the hard release
   // slows a long session's growth (WebKit's own memory, kept as views are built),
-  // so it begins a little above what the page needs after its first minutes;
-  // WebKit acts only when the process crosses it, so it holds until what it
-  // cannot give back passes it. Never killed.
+  // so it begins a little above what the page needs after its first minutes
+  // (how long that holds: docs/web-process-memory.md). Never killed.
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
   webkit_memory_pressure_settings_set_conservative_threshold(pressure, kWebProcessReleaseShare);

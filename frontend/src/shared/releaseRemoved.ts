@@ -1,7 +1,5 @@
-// WebKitGTK frees the elements of a subtree removed whole late or not at all:
-// with views removed round after round, the web process grows by the views'
-// size each time one is shown and left. A subtree taken apart node by node is
-// freed far sooner.
+// WebKitGTK frees a subtree removed whole late or not at all, and one taken
+// apart node by node far sooner (the measurements: docs/web-process-memory.md).
 // So every subtree removed from the page is emptied a moment later, once the
 // unmounted components' clean-ups (which may still read it) have run, and only
 // if it is still out of the page (a node that was moved is left alone). The
