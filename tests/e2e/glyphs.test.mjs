@@ -63,6 +63,8 @@ const MEASURE = (symbols) => `${pageHelpers}
     stacks[code] = { interface: root.fontFamily, serif: root.getPropertyValue('--serif').trim() };
     for (const [name, stack] of Object.entries(stacks[code])) {
       const missing = draw('\\u{10FFFD}', stack);
+      // The check proves itself: another uncovered code point (U+0378) is the same box, a letter is not.
+      results.push({ code, stack: name, detector: same(draw('\\u0378', stack), missing) && !same(draw('A', stack), missing) });
       for (const symbol of ${JSON.stringify(symbols)}) {
         const pixels = draw(symbol, stack);
         let ink = 0;
@@ -90,7 +92,10 @@ test('every emoji and symbol of the page is drawn with a real glyph, emoji in co
     for (const [name, stack] of Object.entries(stacks)) assert.match(stack, /"Noto Color Emoji"$/, `the ${name} font stack under ${code} ends in the emoji face`);
   }
   const faults = [];
-  for (const r of result.results) {
+  const detectors = result.results.filter((r) => 'detector' in r);
+  assert.deepEqual(detectors.filter((r) => !r.detector), [], 'the missing-glyph box is recognised');
+  assert.equal(detectors.length, LANGUAGES.length * 2);
+  for (const r of result.results.filter((r) => !('detector' in r))) {
     const where = `${r.symbol} (U+${[...r.symbol].map((c) => c.codePointAt(0).toString(16).toUpperCase()).join(' U+')}, ${symbols.get(r.symbol)}) in the ${r.code} ${r.stack} font`;
     if (r.ink === 0) faults.push(`${where}: nothing drawn`);
     else if (r.missingBox) faults.push(`${where}: drawn as the missing-glyph box`);
@@ -98,5 +103,5 @@ test('every emoji and symbol of the page is drawn with a real glyph, emoji in co
     if (/\p{Emoji_Presentation}|\ufe0f/u.test(r.symbol) && r.coloured < r.ink / 10) faults.push(`${where}: no colour (${r.coloured} of ${r.ink} pixels)`);
   }
   assert.deepEqual(faults, []);
-  assert.equal(result.results.length, LANGUAGES.length * 2 * symbols.size);
+  assert.equal(result.results.length, LANGUAGES.length * 2 * (symbols.size + 1));
 });
