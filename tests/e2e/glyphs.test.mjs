@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { LANGUAGE_HELPER } from './checkpoints.mjs';
 import { pageHelpers, runInPage } from './harness.mjs';
 
 const SOURCES = fileURLToPath(new URL('../../frontend/src/', import.meta.url));
@@ -36,7 +37,7 @@ const LANGUAGES = ['zh-Hans', 'zh-Hant', 'en', 'es', 'ja', 'ko', 'th'];
 // For each language, each font stack of the page and each symbol: the ink it
 // leaves, whether that ink equals the box of a character no font has
 // (U+10FFFD, a private-use code point), and how much of it is coloured.
-const MEASURE = (symbols) => `${pageHelpers}
+const MEASURE = (symbols) => `${pageHelpers}${LANGUAGE_HELPER}
   await waitFor(() => $('.language-switcher select'), 'the title bar');
   const canvas = document.createElement('canvas');
   canvas.width = 120;
@@ -54,10 +55,7 @@ const MEASURE = (symbols) => `${pageHelpers}
   const results = [];
   const stacks = {};
   for (const code of ${JSON.stringify(LANGUAGES)}) {
-    const select = $('.language-switcher select');
-    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, code);
-    select.dispatchEvent(new Event('change', { bubbles: true }));
-    await waitFor(() => document.documentElement.lang === code, 'the language ' + code);
+    await language(code);
     await document.fonts.ready;
     const root = getComputedStyle(document.documentElement);
     stacks[code] = { interface: root.fontFamily, serif: root.getPropertyValue('--serif').trim() };

@@ -9,10 +9,8 @@
 // scripts/with-keyring.sh).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import { SHOTS, emailSignIn, pageHelpers, photograph, privateHome, serveJson, startApp, windowOf } from './harness.mjs';
-import { forgetSession } from './open_dialog.mjs';
+import { CHECKPOINT_HELPERS, runWithCheckpoints } from './checkpoints.mjs';
+import { emailSignIn, pageHelpers } from './harness.mjs';
 
 const TOKEN = 'e2e-label-fit-token-0123456789abcdefghijklmnopqrstuvwxyz0';
 const SIZES = [
@@ -67,49 +65,17 @@ const ROUTES = {
   'GET /v1/kline/report/5': () => ok({ status: 2, answerContent: JSON.stringify(KLINE_REPORT) }),
 };
 
-/** The service: the routes above and the checkpoints the page waits on. */
-async function fitService() {
-  const state = { pid: undefined, photos: [] };
-  const answer = async ({ method, path, query }) => {
-    if (method === 'GET' && path.startsWith('/v1/region/cities/') && path.endsWith('/search')) {
-      const name = query.get('q') ?? '';
-      const size = /^window-(\d+)x(\d+)$/.exec(name);
-      if (size) execFileSync('xdotool', ['windowsize', '--sync', windowOf(state.pid), size[1], size[2]]);
-      const shot = /^shot-([\w-]+)-(\d+)x(\d+)$/.exec(name);
-      if (shot) {
-        mkdirSync(SHOTS, { recursive: true });
-        state.photos.push(await photograph(windowOf(state.pid), [Number(shot[2]), Number(shot[3])], `${shot[1]}-${shot[2]}x${shot[3]}.png`));
-      }
-      return [200, []];
-    }
-    return ROUTES[`${method} ${path}`]?.();
-  };
-  return { ...(await serveJson(answer)), state };
-}
-
 // Page helpers: checkpoints, sizes, languages, settling.
-const HELPERS = `
-  const checkpoint = (name) => window.__ZUVO_HOST__.invoke('search_region_cities', { countryCode: 'ZZ', query: name });
-  const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+const HELPERS = `${CHECKPOINT_HELPERS}
   const settle = async () => {
     await document.fonts.ready;
     await frames();
     await new Promise((r) => setTimeout(r, 250));
     await frames();
   };
-  const resize = async (width, height) => {
-    await checkpoint('window-' + width + 'x' + height);
-    await waitFor(() => innerWidth === width && innerHeight === height, 'the window at ' + width + ' × ' + height);
-  };
-  const language = async (code) => {
-    const select = $('.language-switcher select');
-    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, code);
-    select.dispatchEvent(new Event('change', { bubbles: true }));
-    await waitFor(() => document.documentElement.lang === code, 'the language ' + code);
-  };
   const photographed = ${JSON.stringify(PHOTOGRAPHED)};
   const shot = async (name, code) => {
-    if (photographed.includes(code)) await checkpoint('shot-' + name + '-' + code + '-' + innerWidth + 'x' + innerHeight);
+    if (photographed.includes(code)) await checkpoint('shot-' + name + '-' + code);
   };
 `;
 
@@ -236,31 +202,11 @@ const VIEWS = {
     });`,
 };
 
-const env = () => ({ DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS, LANGUAGE: 'en', LC_ALL: 'C.UTF-8', WEBKIT_DISABLE_COMPOSITING_MODE: '1' });
-
-async function run(script) {
-  forgetSession();
-  const service = await fitService();
-  const home = privateHome();
-  const app = startApp(script, env(), home);
-  service.state.pid = app.pid;
-  try {
-    const result = await app.result();
-    assert.equal(result.hookError, undefined, result.hookError);
-    return { result, photos: service.state.photos };
-  } finally {
-    await app.stop();
-    await service.close();
-    forgetSession();
-    home.cleanup();
-  }
-}
-
 test('button and tab labels stay on one line and whole, at both sizes in seven languages', async () => {
   const faults = [];
   for (const [view, steps] of Object.entries(VIEWS)) {
-    const { result, photos } = await run(`${pageHelpers}${HELPERS}${LABELS}${EVERYWHERE}${steps}
-      return { runs };`);
+    const { result, photos } = await runWithCheckpoints(`${pageHelpers}${HELPERS}${LABELS}${EVERYWHERE}${steps}
+      return { runs };`, ROUTES);
     assert.equal(result.runs.length, SIZES.length * LANGUAGES.length, view);
     for (const r of result.runs) {
       faults.push(...r.faults.map((f) => `${view} ${r.size} ${r.code}: ${f}`));
@@ -334,7 +280,7 @@ const KLINE = `${pageHelpers}${HELPERS}${emailSignIn}
   return { runs };`;
 
 test('the K-line report shows its sections as cards, each score apart from its years', async () => {
-  const { result, photos } = await run(KLINE);
+  const { result, photos } = await runWithCheckpoints(KLINE, ROUTES);
   assert.equal(result.runs.length, SIZES.length * LANGUAGES.length);
   const faults = [];
   for (const r of result.runs) {
