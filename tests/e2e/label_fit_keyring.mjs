@@ -1,12 +1,12 @@
 // Labels and report cards measured in the real window at 1440 × 900 and
-// 1080 × 720: every button and tab label of the record sidebar, the academy
-// reader, the bazi inspector and the ziwei side panel stays on one line and
-// whole (no ellipsis, nothing cut by its box) in each of the seven languages,
-// and the life K-line report shows its period cards with the score apart from
-// the years. The page asks the loopback service for checkpoints (a city
-// search answered once the window is resized or photographed), so one run
-// covers every size and language. Signed in from a test keyring (run through
-// scripts/with-keyring.sh).
+// 1080 × 720: with the record sidebar (signed out), the academy reader, the
+// bazi inspector and the ziwei side panel shown, every button and tab label
+// in the window stays on one line and whole (no ellipsis, nothing cut by its
+// box) in each of the seven languages; and the life K-line report shows its
+// sections as cards, each period's score apart from its years. The page asks
+// the loopback service for checkpoints (tests/e2e/checkpoints.mjs), so one
+// window covers every size and language of a view. Signed in from a test
+// keyring (run through scripts/with-keyring.sh).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { CHECKPOINT_HELPERS, runWithCheckpoints } from './checkpoints.mjs';
@@ -168,12 +168,12 @@ const EVERYWHERE = `
 const VIEWS = {
   // Signed out: the sidebar's footer names where its records come from.
   sidebar: `
-    await everywhere('sidebar', () => labelFaults($('.record-sidebar'), '.sidebar-foot'));`,
+    await everywhere('sidebar', () => labelFaults($('.desktop-shell'), '.sidebar-foot'));`,
   // The academy's chapter reader with both versions; a new language reads
   // the library again, so the chapter is opened anew.
   academy: `
     $('.rail-button[data-nav=academy]').click();
-    await everywhere('academy', () => labelFaults($('.academy-shell'), '.academy-version-control p'), async () => {
+    await everywhere('academy', () => labelFaults($('.desktop-shell'), '.academy-version-control p'), async () => {
       await waitFor(() => {
         if ($('.academy-version-switch')) return true;
         $('.academy-chapter-list button[data-id="11"]')?.click();
@@ -185,7 +185,7 @@ const VIEWS = {
     await waitFor(() => $('.record-card'), 'the saved record');
     $('.record-card').click();
     await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters]'), 'the inspector');
-    await everywhere('bazi-inspector', () => labelFaults($('.bazi-inspector')), async () => {
+    await everywhere('bazi-inspector', () => labelFaults($('.desktop-shell')), async () => {
       $('.bazi-inspector [role=tab][data-tab=parameters]').click();
       await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
     });`,
@@ -196,7 +196,7 @@ const VIEWS = {
     await waitFor(() => $('.metaphysics-system-switch [data-system=ziwei]'), 'the system switch');
     $('.metaphysics-system-switch [data-system=ziwei]').click();
     await waitFor(() => document.querySelectorAll('.ziwei-board .ziwei-palace').length === 12, 'the board');
-    await everywhere('ziwei-panel', () => labelFaults($('.ziwei-inspector')), async () => {
+    await everywhere('ziwei-panel', () => labelFaults($('.desktop-shell')), async () => {
       if (!$('.ziwei-read-button')) $('.ziwei-board .ziwei-palace').click();
       await waitFor(() => $('.ziwei-read-button'), 'the palace panel');
     });`,
