@@ -189,6 +189,21 @@ const VIEWS = {
       $('.bazi-inspector [role=tab][data-tab=parameters]').click();
       await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
     });`,
+  // The same at the inspector's narrowest width (the keyboard on its edge).
+  'bazi-inspector-narrow': `${emailSignIn}
+    await waitFor(() => $('.record-card'), 'the saved record');
+    $('.record-card').click();
+    await waitFor(() => $('.bazi-inspector-resize'), 'the inspector');
+    const edge = $('.bazi-inspector-resize');
+    for (let i = 0; i < 40 && edge.getAttribute('aria-valuenow') !== edge.getAttribute('aria-valuemin'); i++) {
+      edge.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+      await frames();
+    }
+    await waitFor(() => edge.getAttribute('aria-valuenow') === '260', 'the narrowest inspector');
+    await everywhere('bazi-inspector-narrow', () => labelFaults($('.desktop-shell')), async () => {
+      $('.bazi-inspector [role=tab][data-tab=parameters]').click();
+      await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
+    });`,
   // The ziwei side panel of a selected palace.
   'ziwei-panel': `${emailSignIn}
     await waitFor(() => $('.record-card'), 'the saved record');
