@@ -165,6 +165,17 @@ const EVERYWHERE = `
   await waitFor(() => $('.sidebar-foot'), 'the record sidebar');
 `;
 
+// Signed in, the saved record's chart with its inspector; the parameters tab shown.
+const OPEN_RECORD = `${emailSignIn}
+    await waitFor(() => $('.record-card'), 'the saved record');
+    $('.record-card').click();
+    await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters]'), 'the inspector');
+    const parametersTab = async () => {
+      $('.bazi-inspector [role=tab][data-tab=parameters]').click();
+      await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
+    };
+`;
+
 const VIEWS = {
   // Signed out: the sidebar's footer names where its records come from.
   sidebar: `
@@ -181,33 +192,19 @@ const VIEWS = {
       }, 'the version switch');
     });`,
   // The bazi inspector's tabs beside the saved record's chart.
-  'bazi-inspector': `${emailSignIn}
-    await waitFor(() => $('.record-card'), 'the saved record');
-    $('.record-card').click();
-    await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters]'), 'the inspector');
-    await everywhere('bazi-inspector', () => labelFaults($('.desktop-shell')), async () => {
-      $('.bazi-inspector [role=tab][data-tab=parameters]').click();
-      await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
-    });`,
+  'bazi-inspector': `${OPEN_RECORD}
+    await everywhere('bazi-inspector', () => labelFaults($('.desktop-shell')), parametersTab);`,
   // The same at the inspector's narrowest width (the keyboard on its edge).
-  'bazi-inspector-narrow': `${emailSignIn}
-    await waitFor(() => $('.record-card'), 'the saved record');
-    $('.record-card').click();
-    await waitFor(() => $('.bazi-inspector-resize'), 'the inspector');
+  'bazi-inspector-narrow': `${OPEN_RECORD}
     const edge = $('.bazi-inspector-resize');
     for (let i = 0; i < 40 && edge.getAttribute('aria-valuenow') !== edge.getAttribute('aria-valuemin'); i++) {
       edge.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
       await frames();
     }
     await waitFor(() => edge.getAttribute('aria-valuenow') === '260', 'the narrowest inspector');
-    await everywhere('bazi-inspector-narrow', () => labelFaults($('.desktop-shell')), async () => {
-      $('.bazi-inspector [role=tab][data-tab=parameters]').click();
-      await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
-    });`,
+    await everywhere('bazi-inspector-narrow', () => labelFaults($('.desktop-shell')), parametersTab);`,
   // The ziwei side panel of a selected palace.
-  'ziwei-panel': `${emailSignIn}
-    await waitFor(() => $('.record-card'), 'the saved record');
-    $('.record-card').click();
+  'ziwei-panel': `${OPEN_RECORD}
     await waitFor(() => $('.metaphysics-system-switch [data-system=ziwei]'), 'the system switch');
     $('.metaphysics-system-switch [data-system=ziwei]').click();
     await waitFor(() => document.querySelectorAll('.ziwei-board .ziwei-palace').length === 12, 'the board');
