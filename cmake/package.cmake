@@ -73,6 +73,7 @@ set(ZUVO_DEB_RUNTIME_DEPENDS
   "libcurl4 (>= 7.88)"               # the HTTPS client, opened at run time
   "fonts-noto-cjk"                   # Chinese, Japanese and Korean text
   "fonts-noto-core"                  # Thai text
+  "fonts-noto-color-emoji"           # the emoji and symbols in the page's texts
 )
 # WebKitGTK plays the lesson videos through GStreamer: its demuxers and decoders.
 set(ZUVO_DEB_MEDIA_DEPENDS

@@ -111,6 +111,7 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/bazi_reports_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/label_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs)
   # The avatar's open dialog, signed in from the test keyring, on a display and
   # a service port of its own like the other dialog tests.

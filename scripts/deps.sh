@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool imagemagick dbus dbus-x11 gnome-keyring poppler-utils
   libsecret-tools
   desktop-file-utils appstream librsvg2-bin file fakeroot dpkg-dev
-  fonts-noto-cjk fonts-noto-core
+  fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-tools libgstreamer1.0-dev openssl
   chromium
 )

@@ -8,10 +8,8 @@
 // scripts/with-keyring.sh) for the ziwei record.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import { SHOTS, emailSignIn, pageHelpers, photograph, privateHome, serveJson, startApp, windowOf } from './harness.mjs';
-import { forgetSession } from './open_dialog.mjs';
+import { CHECKPOINT_HELPERS, runWithCheckpoints } from './checkpoints.mjs';
+import { emailSignIn, pageHelpers } from './harness.mjs';
 
 const TOKEN = 'e2e-view-fit-token-0123456789abcdefghijklmnopqrstuvwxyz';
 const SIZES = [
@@ -22,26 +20,6 @@ const LANGUAGES = ['en', 'zh-Hans', 'es'];
 const PHOTOGRAPHED = ['en', 'zh-Hans'];
 
 const ok = (data) => [200, { error: 0, data }];
-
-/** The service: sign-in, one saved record, and the checkpoints the page waits on. */
-async function fitService(routes) {
-  const state = { pid: undefined, photos: [] };
-  const answer = async ({ method, path, query }) => {
-    if (method === 'GET' && path.startsWith('/v1/region/cities/') && path.endsWith('/search')) {
-      const name = query.get('q') ?? '';
-      const size = /^window-(\d+)x(\d+)$/.exec(name);
-      if (size) execFileSync('xdotool', ['windowsize', '--sync', windowOf(state.pid), size[1], size[2]]);
-      const shot = /^shot-([\w-]+)$/.exec(name);
-      if (shot) {
-        mkdirSync(SHOTS, { recursive: true });
-        state.photos.push(await photograph(windowOf(state.pid), [1440, 900], `${shot[1]}-1440x900.png`));
-      }
-      return [200, []];
-    }
-    return routes[`${method} ${path}`]?.();
-  };
-  return { ...(await serveJson(answer)), state };
-}
 
 const SIGN_IN_ROUTES = {
   'GET /v1/auth/capabilities': () => ok({ desktopQrLogin: false }),
@@ -56,9 +34,7 @@ const SIGN_IN_ROUTES = {
 };
 
 // Page helpers: checkpoints, the language switcher, settling, boxes.
-const FIT_HELPERS = `
-  const checkpoint = (name) => window.__ZUVO_HOST__.invoke('search_region_cities', { countryCode: 'ZZ', query: name });
-  const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+const FIT_HELPERS = `${CHECKPOINT_HELPERS}
   const settle = async (root) => {
     await document.fonts.ready;
     await frames();
@@ -66,16 +42,6 @@ const FIT_HELPERS = `
     await Promise.all((root?.getAnimations({ subtree: true }) ?? []).filter((a) => a.effect?.getTiming().iterations !== Infinity).map((a) => a.finished.catch(() => {})));
     await new Promise((r) => setTimeout(r, 300));
     await frames();
-  };
-  const resize = async (width, height) => {
-    await checkpoint('window-' + width + 'x' + height);
-    await waitFor(() => innerWidth === width && innerHeight === height, 'the window at ' + width + ' × ' + height);
-  };
-  const language = async (code) => {
-    const select = $('.language-switcher select');
-    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, code);
-    select.dispatchEvent(new Event('change', { bubbles: true }));
-    await waitFor(() => document.documentElement.lang === code, 'the language ' + code);
   };
   const box = (el) => {
     const r = el.getBoundingClientRect();
@@ -198,28 +164,8 @@ const ZIWEI = `${pageHelpers}${emailSignIn}${FIT_HELPERS}${LINES_UNDER_TEXT}
   }
   return { runs };`;
 
-const env = () => ({ DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS, LANGUAGE: 'en', LC_ALL: 'C.UTF-8', WEBKIT_DISABLE_COMPOSITING_MODE: '1' });
-
-async function run(script, routes) {
-  forgetSession();
-  const service = await fitService(routes);
-  const home = privateHome();
-  const app = startApp(script, env(), home);
-  service.state.pid = app.pid;
-  try {
-    const result = await app.result();
-    assert.equal(result.hookError, undefined, result.hookError);
-    return { result, photos: service.state.photos };
-  } finally {
-    await app.stop();
-    await service.close();
-    forgetSession();
-    home.cleanup();
-  }
-}
-
 test('the ziwei board fits the window, wide as its side panel, its lines beneath the texts', async () => {
-  const { result, photos } = await run(ZIWEI, SIGN_IN_ROUTES);
+  const { result, photos } = await runWithCheckpoints(ZIWEI, SIGN_IN_ROUTES);
   assert.equal(result.runs.length, SIZES.length * LANGUAGES.length);
   // Every fault of every size and language, reported together.
   const faults = [];
@@ -307,7 +253,7 @@ const SEAL = {
 };
 
 test('the bone-weight seal shows its three parts apart, the input card beside result cards that line up', async () => {
-  const { result, photos } = await run(CHENGGU, {});
+  const { result, photos } = await runWithCheckpoints(CHENGGU, {});
   assert.equal(result.runs.length, SIZES.length * LANGUAGES.length);
   const near = (a, b, slack = 1) => Math.abs(a - b) <= slack;
   const faults = [];

@@ -102,20 +102,84 @@ function localized(entry, key, locale) {
   return entry[`${key}[${locale}]`] ?? entry[`${key}[${lang}]`] ?? entry[key];
 }
 
+// The locales a desktop session runs in, and the page's language for each.
+const LOCALES = {
+  en_US: 'en', en_GB: 'en', de_DE: 'en', zh_CN: 'zh-Hans', zh_SG: 'zh-Hans', zh_TW: 'zh-Hant', zh_HK: 'zh-Hant',
+  es_ES: 'es', es_MX: 'es', ja_JP: 'ja', ko_KR: 'ko', th_TH: 'th',
+};
+
 test('the desktop entry names the app as the page does, in each of its languages', () => {
   const entry = desktopEntry(join(prefix, `share/applications/${ID}.desktop`));
   const expected = { Name: pageTexts('app.brand'), GenericName: pageTexts('app.windowTitle'), Comment: pageTexts('nav.brandTitle') };
-  // The locales a desktop session runs in, and the page's language for each.
-  const locales = {
-    en_US: 'en', en_GB: 'en', de_DE: 'en', zh_CN: 'zh-Hans', zh_SG: 'zh-Hans', zh_TW: 'zh-Hant', zh_HK: 'zh-Hant',
-    es_ES: 'es', es_MX: 'es', ja_JP: 'ja', ko_KR: 'ko', th_TH: 'th',
-  };
   for (const [key, texts] of Object.entries(expected)) {
-    for (const [locale, language] of Object.entries(locales)) {
+    for (const [locale, language] of Object.entries(LOCALES)) {
       assert.equal(localized(entry, key, locale), texts[language], `${key} under ${locale}`);
     }
   }
   assert.equal(localized(entry, 'Name', 'zh_CN'), '岚穹');
+});
+
+// What each language's own script looks like, so that an English text left in
+// a translation's place is caught.
+const SCRIPT = {
+  'zh-Hans': /\p{Script=Han}/u,
+  'zh-Hant': /\p{Script=Han}/u,
+  ja: /[\p{Script=Hiragana}\p{Script=Katakana}]/u,
+  ko: /\p{Script=Hangul}/u,
+  th: /\p{Script=Thai}/u,
+};
+
+test('a menu search finds the app by the words of each language the page speaks', () => {
+  const entry = desktopEntry(join(prefix, `share/applications/${ID}.desktop`));
+  const keywords = (locale) => localized(entry, 'Keywords', locale).split(';').filter(Boolean).map((k) => k.toLowerCase());
+  // The page's own names of the two chart systems and of the destiny workspace.
+  const names = ['record.system.bazi', 'record.system.ziwei', 'nav.workspace'].map(pageTexts);
+  for (const [locale, language] of Object.entries(LOCALES)) {
+    const words = keywords(locale);
+    for (const texts of names) assert.ok(words.includes(texts[language].toLowerCase()), `Keywords under ${locale} lack "${texts[language]}": ${words.join(';')}`);
+    if (SCRIPT[language]) assert.ok(words.some((w) => SCRIPT[language].test(w)), `Keywords under ${locale} are not in its script`);
+  }
+  // The searches a Chinese reader types for the app called 岚穹.
+  for (const word of ['八字', '紫微', '命理']) {
+    assert.ok(keywords('zh_CN').includes(word), word);
+    assert.ok(keywords('zh_TW').some((w) => w.startsWith(word)), word);
+  }
+});
+
+test('the metadata gives its name, summary and every paragraph and list item in each language', () => {
+  const xml = readFileSync(join(prefix, `share/metainfo/${ID}.metainfo.xml`), 'utf8');
+  const entry = desktopEntry(join(prefix, `share/applications/${ID}.desktop`));
+  // The same locale keys as the desktop entry's name.
+  const keys = Object.keys(entry)
+    .map((k) => /^Name\[(.+)\]$/.exec(k)?.[1])
+    .filter(Boolean);
+  assert.ok(keys.length >= 8, keys.join(', '));
+  // Each text element in order, an untranslated one followed by its translations.
+  const elements = [...xml.matchAll(/<(name|summary|p|li)(?: xml:lang="([^"]+)")?>([^<]*)<\/\1>/g)].map(([, tag, lang, text]) => ({ tag, lang, text: text.trim().replace(/\s+/g, ' ') }));
+  const originals = elements.filter((e) => !e.lang);
+  assert.deepEqual([...new Set(originals.map((e) => e.tag))], ['name', 'summary', 'p', 'li']);
+  // What a locale reads: its own form, else its language's.
+  const languageOf = (key) => ({ zh: 'zh-Hans', zh_TW: 'zh-Hant', zh_HK: 'zh-Hant', zh_MO: 'zh-Hant' })[key] ?? key;
+  const brand = pageTexts('app.brand');
+  originals.forEach((original, i) => {
+    const start = elements.indexOf(original);
+    const end = i + 1 < originals.length ? elements.indexOf(originals[i + 1]) : elements.length;
+    const translations = Object.fromEntries(elements.slice(start + 1, end).map((e) => [e.lang, e.text]));
+    for (const key of keys) {
+      const language = languageOf(key);
+      if (original.tag === 'name') {
+        // Only the languages whose brand differs carry a name of their own.
+        assert.equal(translations[key] ?? original.text, brand[language], `name under ${key}`);
+        continue;
+      }
+      const text = translations[key];
+      assert.ok(text, `"${original.text}" has no ${key} translation`);
+      assert.notEqual(text, original.text, `"${original.text}" under ${key}`);
+      if (SCRIPT[language]) assert.match(text, SCRIPT[language], `"${text}" under ${key}`);
+    }
+    assert.deepEqual(Object.keys(translations).filter((k) => !keys.includes(k)), [], `"${original.text}" in other locales`);
+  });
+  assert.match(elements.find((e) => e.tag === 'summary' && e.lang === 'zh').text, /命理/);
 });
 
 test('the desktop entry and the metadata pass their validators', () => {
@@ -149,7 +213,7 @@ test('the Debian package carries its identity, computed dependencies and the ins
   const depends = field('Depends').split(/,\s*/).map((d) => d.split(/[\s(]/)[0]);
   // From dpkg-shlibdeps (the linked libraries) and the run-time parts.
   const media = ['gstreamer1.0-plugins-good', 'gstreamer1.0-plugins-bad', 'gstreamer1.0-libav'];
-  for (const name of ['libc6', 'libgtk-3-0', 'libwebkit2gtk-4.1-0', 'libcurl4', 'libsecret-1-0', 'fonts-noto-cjk', 'fonts-noto-core', ...media]) {
+  for (const name of ['libc6', 'libgtk-3-0', 'libwebkit2gtk-4.1-0', 'libcurl4', 'libsecret-1-0', 'fonts-noto-cjk', 'fonts-noto-core', 'fonts-noto-color-emoji', ...media]) {
     assert.ok(depends.includes(name), `Depends lacks ${name}: ${depends.join(', ')}`);
   }
   assert.match(field('Recommends'), /\bgnome-keyring\b/, 'a Secret Service provider');

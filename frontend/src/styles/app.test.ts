@@ -477,7 +477,7 @@ describe('font stacks', () => {
     ['ja', 'Noto Sans CJK JP', 'Noto Serif CJK JP'],
     ['ko', 'Noto Sans CJK KR', 'Noto Serif CJK KR'],
     ['th', 'Noto Sans Thai', 'Noto Serif Thai'],
-  ])('%s names %s and %s, before a generic family', (language, sans, serif) => {
+  ])('%s names %s and %s, before a generic family and the emoji face', (language, sans, serif) => {
     document.documentElement.lang = language;
     const declared = (name: string) => {
       const values = RULES.filter((rule) => !rule.context.length && matches(document.documentElement, rule)).flatMap((rule) =>
@@ -497,7 +497,8 @@ describe('font stacks', () => {
     ] as const) {
       const stack = resolve(declared(token));
       expect(stack).toContain(face);
-      expect(stack.at(-1)).toBe(generic);
+      // The colour emoji face comes after the generic family: it draws only what no text face has.
+      expect(stack.slice(-2)).toEqual([generic, 'Noto Color Emoji']);
     }
     expect(declared('font-family')).toBe('var(--sans)');
   });
