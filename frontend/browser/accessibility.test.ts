@@ -19,6 +19,9 @@ import { installReportArchiveService, type ReportArchiveService } from './report
 import { installZiweiService } from './ziweiService';
 import { installAccountService } from './accountService';
 import { installAcademyService } from './academyService';
+import { installQimenService } from './qimenService';
+import { installHexagramService } from './hexagramService';
+import { installFeedbackService } from './feedbackService';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const harness = startBrowserHarness();
@@ -171,6 +174,120 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
       await page.locator('.academy-shell').waitFor();
     },
   },
+  {
+    name: 'the sign-in dialog',
+    options: { signedIn: false },
+    reach: async (page) => {
+      await page.locator('.status-login').click();
+      await page.getByRole('dialog').waitFor();
+    },
+  },
+  {
+    name: 'the record editor',
+    options: {},
+    reach: async (page) => {
+      await page.locator('.record-card').first().waitFor();
+      await page.locator('.sidebar-heading .icon-button').click();
+      await page.locator('.record-editor-dialog').waitFor();
+    },
+  },
+  {
+    name: "the inspector's parameters",
+    options: {},
+    reach: async (page) => {
+      await page.locator('[data-testid=chart-table]').waitFor();
+      await page.locator('.bazi-inspector [role=tab][data-tab=parameters]').click();
+      await page.locator('#inspector-tab-panel').waitFor();
+    },
+  },
+  {
+    name: "the chart's luck cycles",
+    options: {},
+    reach: async (page) => {
+      await page.locator('[data-tab=professional]').click();
+      await page.locator('.bazi-luck-panel[data-state=ready]').waitFor();
+    },
+  },
+  {
+    name: 'the date finder',
+    options: { initScript: installCalendarService },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=calendar]').click();
+      await page.locator('.calendar-grid').waitFor();
+      await page.locator('.calendar-day-card .almanac-terms.yi button').first().click();
+      await page.locator('.almanac-planner-dialog').waitFor();
+    },
+  },
+  {
+    name: 'a meihua cast',
+    options: { initScript: installCastingService },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=divination]').click();
+      await page.locator('.divination-ribbon-tool[data-tool=meihua]').click();
+      await page.locator('.casting-tool[data-tool=meihua]').waitFor();
+      await page.locator('.workshop-method-switch button[data-method="3"]').click();
+      await page.selectOption('select[name=category]', 'wealth');
+      await page.fill('textarea[name=matter]', 'A new shop?');
+      await page.locator('.workshop-cast').click();
+      await page.locator('.meihua-result').waitFor();
+    },
+  },
+  {
+    name: 'a xiao liu ren cast',
+    options: { initScript: installCastingService },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=divination]').click();
+      await page.locator('.divination-ribbon-tool[data-tool=xiaoliuren]').click();
+      await page.locator('.casting-tool[data-tool=xiaoliuren]').waitFor();
+      await page.locator('.workshop-method-switch button[data-method="1"]').click();
+      await page.selectOption('select[name=category]', 'travel');
+      await page.fill('textarea[name=matter]', 'Trip next week?');
+      await page.fill('input[name=heartNumber]', '123');
+      await page.locator('.workshop-cast').click();
+      await page.locator('.xiaoliuren-result').waitFor();
+    },
+  },
+  {
+    name: 'a qimen chart',
+    options: { initScript: installQimenService as () => void },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=divination]').click();
+      await page.locator('.divination-ribbon-tool[data-tool=qimen]').click();
+      await page.locator('.casting-tool[data-tool=qimen]').waitFor();
+      await page.selectOption('select[name=category]', 'wealth');
+      await page.fill('textarea[name=matter]', 'Will the shop open well?');
+      await page.fill('input[name=castTime]', '2024-01-02T01:30');
+      await page.locator('.workshop-cast').click();
+      await page.locator('.qimen-result').waitFor();
+    },
+  },
+  {
+    name: 'the hexagram library',
+    options: { initScript: installHexagramService },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=divination]').click();
+      await page.locator('.divination-ribbon-tool[data-tool=yijing]').click();
+      await page.locator('.yijing-tool').waitFor();
+    },
+  },
+  {
+    name: 'the dream view',
+    options: { initScript: installLingjiService },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=lingji]').click();
+      await page.locator('.lingji-card[data-tool=jiemeng]').click();
+      await page.locator('.dream-workspace[data-tool=jiemeng]').waitFor();
+    },
+  },
+  {
+    name: 'the feedback center',
+    options: { initScript: installFeedbackService },
+    reach: async (page) => {
+      await page.locator('.rail-button[data-nav=settings]').click();
+      await page.locator('.account-nav-button[data-tab=feedback]').click();
+      await page.locator('.feedback-center').waitFor();
+    },
+  },
 ];
 
 async function castLiuyao(page: Page) {
@@ -193,18 +310,15 @@ const focused = (page: Page) =>
 
 describe('axe-core', () => {
   for (const language of ['en', 'zh-Hans'] as const) {
-    it(`finds nothing critical or serious in ${language}`, async () => {
-      const found: Record<string, Finding[]> = {};
-      for (const view of VIEWS) {
+    for (const view of VIEWS) {
+      it(`finds nothing critical or serious in ${view.name} in ${language}`, async () => {
         const { page, problems } = await open(language, view.options);
         await view.reach(page);
-        const findings = await audit(page);
-        if (findings.length > 0) found[view.name] = findings;
-        expect(problems, view.name).toEqual([]);
+        expect(await audit(page)).toEqual([]);
+        expect(problems).toEqual([]);
         await page.context().close();
-      }
-      expect(found).toEqual({});
-    });
+      });
+    }
   }
 });
 
