@@ -26,18 +26,8 @@ import { installFeedbackService } from './feedbackService';
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const harness = startBrowserHarness();
 
-const RECORD = {
-  id: 'demo-1',
-  name: '林清远',
-  gender: 'female',
-  category: 'case',
-  bazi: '乙亥 己卯 戊戌 丙辰',
-  birthTime: '1995-03-08T00:30:00.000Z',
-  birthTimezone: 'Asia/Shanghai',
-  birthLocation: '上海市 · 黄浦区',
-  serverId: 42,
-  updatedAt: '2024-01-01T00:00:00.000Z',
-};
+// One saved chart (the bridge fills in the rest of the record).
+const RECORD = { id: 'rec-1', name: '林清远', bazi: '乙亥 己卯 戊戌 丙辰', birthTime: '1995-03-08T00:30:00.000Z', serverId: 42 };
 
 type Language = 'en' | 'zh-Hans';
 

@@ -16,6 +16,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { SHOTS, launch, pageHelpers, privateHome, runQuiet, windowOf } from './harness.mjs';
+import { captureWindow, geometryHelpers } from './window_geometry.mjs';
 
 const ASKED = [
   [1080, 720],
@@ -31,27 +32,11 @@ const PAGE = (language, scale) => `${pageHelpers}
     await pause(3000);
   };
 
-  const SLACK = 0.5;
-  const inside = (r, c) => r.top >= c.top - SLACK && r.bottom <= c.bottom + SLACK && r.left >= c.left - SLACK && r.right <= c.right + SLACK;
-  const clientBox = (el) => {
-    const r = el.getBoundingClientRect();
-    const top = r.top + el.clientTop;
-    const left = r.left + el.clientLeft;
-    return { top, left, bottom: top + el.clientHeight, right: left + el.clientWidth };
-  };
-  const name = (el) => el.tagName.toLowerCase() + (typeof el.className === 'string' && el.className ? '.' + el.className.split(' ')[0] : '');
-  const show = (r) => [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v)).join(',');
-  const cuts = (el) => {
-    const found = [];
-    const rect = el.getBoundingClientRect();
+  ${geometryHelpers}
+  /** What cuts a control, and text cut short inside it (an ellipsis or a hidden overflow). */
+  const cut = (el) => {
     const what = name(el) + ' "' + (el.textContent || el.getAttribute('aria-label') || '').trim().slice(0, 30) + '"';
-    if (!inside(rect, { top: 0, left: 0, bottom: innerHeight, right: innerWidth })) found.push(what + ' [' + show(rect) + '] leaves the window');
-    for (let up = el.parentElement; up; up = up.parentElement) {
-      const style = getComputedStyle(up);
-      if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
-      if (!inside(rect, clientBox(up))) found.push(what + ' [' + show(rect) + '] is cut by ' + name(up) + ' [' + show(clientBox(up)) + ']');
-    }
-    // Text cut short inside the control (an ellipsis or a hidden overflow).
+    const found = cuts(el.getBoundingClientRect(), el, what);
     for (const part of [el, ...el.querySelectorAll('span, strong, small')]) {
       if (part.scrollWidth > part.clientWidth + 1 && getComputedStyle(part).overflowX !== 'visible') found.push(what + ': ' + name(part) + ' holds ' + part.scrollWidth + ' px of text in ' + part.clientWidth);
     }
@@ -77,20 +62,11 @@ const PAGE = (language, scale) => `${pageHelpers}
       asked: w + 'x' + h,
       page: [innerWidth, innerHeight],
       controls: controls().length,
-      problems: controls().flatMap(cuts),
+      problems: controls().flatMap(cut),
     });
     await ask('zuvo-scale:shot text-' + ${JSON.stringify(String(scale))} + '-${language}-' + w + 'x' + h + '.png');
   }
   return { lang: document.documentElement.lang, states };`;
-
-/** The window cut from the screen, as shown, with its size. */
-function capture(window, file) {
-  const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', window], { encoding: 'utf8' });
-  const at = Object.fromEntries(geometry.trim().split('\n').map((line) => line.split('=')));
-  execFileSync('import', ['-window', 'root', '-crop', `${at.WIDTH}x${at.HEIGHT}+${at.X}+${at.Y}`, '+repage', file]);
-  const png = readFileSync(file);
-  return [png.readUInt32BE(16), png.readUInt32BE(20)];
-}
 
 async function runScaled(language, scale) {
   const home = privateHome();
@@ -126,7 +102,7 @@ async function runScaled(language, scale) {
             execFileSync('xdotool', ['windowsize', window, ...asked[2].split('x')]);
           } else {
             const file = join(SHOTS, asked[2]);
-            windows.push({ file, size: capture(window, file), hints: runQuiet('xprop', ['-id', window, 'WM_NORMAL_HINTS']) });
+            windows.push({ file, size: captureWindow(window, file), hints: runQuiet('xprop', ['-id', window, 'WM_NORMAL_HINTS']) });
           }
         } catch (error) {
           failures.push(`${line}: ${error.message}`);
