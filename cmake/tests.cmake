@@ -111,6 +111,7 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/bazi_reports_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/keyboard_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs)
   # The avatar's open dialog, signed in from the test keyring, on a display and
