@@ -382,7 +382,7 @@ describe('the keyboard', () => {
     expect(problems).toEqual([]);
   });
 
-  it('keeps the focus on the next action once a liuyao cast is saved from the keyboard', async () => {
+  it('keeps the focus on the next action once a liuyao cast is saved and its report asked for from the keyboard', async () => {
     const { page, problems } = await open('en', { initScript: installCastingService });
     await page.locator('.rail-button[data-nav=divination]').click();
     await page.locator('.divination-ribbon-tool[data-tool=liuyao]').click();
@@ -392,6 +392,16 @@ describe('the keyboard', () => {
     await page.locator('.workshop-save').waitFor({ state: 'detached' });
     await expect.poll(async () => (await focused(page))?.className ?? '').toContain('workshop-request-report');
     await page.screenshot({ path: join(ARTIFACTS, 'liuyao-saved-focus.png') });
+    // The report is asked for from the keyboard too: the confirmation closes and its opener is gone.
+    await page.keyboard.press('Enter');
+    const dialog = page.locator('.report-credit-dialog');
+    await dialog.waitFor();
+    await dialog.locator('.report-credit-submit').focus();
+    await page.keyboard.press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+    await page.locator('.workshop-progress').waitFor();
+    await expect.poll(async () => (await focused(page))?.tag).toBe('button');
+    expect(await page.evaluate(() => Boolean(document.activeElement?.closest('.casting-tool[data-tool=liuyao]')))).toBe(true);
     expect(problems).toEqual([]);
   });
 

@@ -53,8 +53,10 @@ export function installFocusRescue(root: HTMLElement): () => void {
   };
   const onFocusIn = (event: FocusEvent) => {
     const target = event.target as HTMLElement;
-    forget();
+    // A dialog (outside the root) keeps the place it was opened from: its
+    // opener may be gone when it closes.
     if (!root.contains(target)) return;
+    forget();
     last = target;
     for (let up = target.parentElement; up && up !== root; up = up.parentElement) chain.push(up);
   };
