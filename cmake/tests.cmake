@@ -18,6 +18,8 @@ add_executable(zuvo_tests ${ZUVO_TEST_SOURCES})
 target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/media_socket.cpp)
 # So does the web process's painting choice (files and the environment only).
 target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/web_painting.cpp)
+# And the window's sizes under the desktop's text scaling (arithmetic only).
+target_sources(zuvo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/desktop/text_scale.cpp)
 target_compile_options(zuvo_tests PRIVATE ${ZUVO_WARNINGS})
 # Every test reads JSON and builds on GoogleTest: those headers and the
 # standard ones around them are parsed once, not once per test source.
@@ -80,9 +82,9 @@ if(NOT ZUVO_SANITIZE)
   # window appears.
   # The hexagram, quit-in-flight, lesson video (also under a flood of
   # connections) and academy tests serve the test build's service port:
-  # they run with the sign-in tests below, one file at a time; so does the frame's
-  # fitting test, whose screenshots need the only window on the display.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|quit_in_flight|lesson_video|lesson_video_flood|academy|frame_fit)\\.test\\.mjs$")
+  # they run with the sign-in tests below, one file at a time; so do the frame's
+  # fitting and text-scaling tests, whose screenshots need the only window on the display.
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|quit_in_flight|lesson_video|lesson_video_flood|academy|frame_fit|text_scale)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
@@ -112,7 +114,9 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/label_fit_keyring.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/keyboard_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs)
   # The avatar's open dialog, signed in from the test keyring, on a display and
   # a service port of its own like the other dialog tests.
   add_test(NAME desktop_avatar_dialog_e2e

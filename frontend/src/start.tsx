@@ -4,6 +4,7 @@ import { createRoot } from 'react-dom/client';
 import './app/texts';
 import { App } from './app/App';
 import { initI18n } from './i18n/setup';
+import { installFocusRescue } from './shared/focusRescue';
 import { releaseRemovedSubtrees } from './shared/releaseRemoved';
 
 // Texts must be in place before the first render: initialisation is synchronous.
@@ -14,6 +15,7 @@ releaseRemovedSubtrees(document.body);
 
 const root = document.getElementById('root');
 if (!root) throw new Error('Tevrando Desktop root element is missing');
+installFocusRescue(root);
 createRoot(root).render(
   <StrictMode>
     <App />

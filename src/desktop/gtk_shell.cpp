@@ -2,6 +2,7 @@
 
 #include "desktop/media_player.h"
 #include "desktop/test_hooks.h"
+#include "desktop/text_scale.h"
 
 #include "platform/atomic_file.h"
 #include "platform/base64.h"
@@ -18,7 +19,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -166,6 +169,81 @@ struct App {
   bool hook_started = false;
 #endif
 };
+
+// ---- the window under the desktop's text scaling ---------------------------
+
+// WebKit zooms the page by the screen's font resolution over 96 (GTK's
+// Xft/DPI, which "Large text" raises); the page zoom the app sets is relative
+// to that.
+double screen_text_scale(GdkScreen* screen) {
+  const double dpi = gdk_screen_get_resolution(screen);
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+WindowSize work_area(GdkDisplay* display) {
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return {};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.width, area.height};
+}
+
+ScaledWindow scaled_window(const App& app, GdkScreen* screen) {
+  const auto& settings = app.context->configuration.main_window;
+  return scale_window(screen_text_scale(screen), {settings.min_width, settings.min_height},
+                      {settings.width, settings.height}, work_area(gdk_screen_get_display(screen)));
+}
+
+// The zoom the page gets in a view of width × height logical px: the text's,
+// lowered where the window is smaller than its minimum (a window manager that
+// ignores the hints, or none), so the page keeps the layout's room.
+double fitted_zoom(const App& app, const ScaledWindow& scaled, int width, int height) {
+  const auto& settings = app.context->configuration.main_window;
+  if (scaled.zoom <= 1 || width <= 0 || height <= 0) return scaled.zoom;
+  const double room =
+      std::min(static_cast<double>(width) / settings.min_width, static_cast<double>(height) / settings.min_height);
+  return std::max(1.0, std::min(scaled.zoom, room));
+}
+
+void apply_zoom(App& app, GdkScreen* screen) {
+  const ScaledWindow scaled = scaled_window(app, screen);
+  // Before the first allocation the window will have at least its minimum.
+  GtkAllocation allocation{};
+  if (gtk_widget_get_realized(GTK_WIDGET(app.view))) gtk_widget_get_allocation(GTK_WIDGET(app.view), &allocation);
+  const double level = fitted_zoom(app, scaled, allocation.width, allocation.height) / screen_text_scale(screen);
+  if (std::abs(webkit_web_view_get_zoom_level(app.view) - level) > 1e-6)
+    webkit_web_view_set_zoom_level(app.view, level);
+}
+
+void apply_window_scale(App& app, GdkScreen* screen, bool initial) {
+  const ScaledWindow scaled = scaled_window(app, screen);
+  GtkWindow* window = GTK_WINDOW(app.window);
+  if (initial) gtk_window_set_default_size(window, scaled.initial.width, scaled.initial.height);
+  GdkGeometry limits{};
+  limits.min_width = scaled.minimum.width;
+  limits.min_height = scaled.minimum.height;
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  if (!initial) {
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    if (width < scaled.minimum.width || height < scaled.minimum.height) {
+      gtk_window_resize(window, std::max(width, scaled.minimum.width), std::max(height, scaled.minimum.height));
+    }
+  }
+  apply_zoom(app, screen);
+}
+
+void on_screen_resolution(GdkScreen* screen, GParamSpec*, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (app->window != nullptr && app->view != nullptr) apply_window_scale(*app, screen, false);
+}
+
+void on_view_allocated(GtkWidget* view, GdkRectangle*, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (app->window != nullptr) apply_zoom(*app, gtk_widget_get_screen(view));
+}
 
 // ---- answering scheme requests -------------------------------------------
 
@@ -556,11 +634,16 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
                    G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<App*>(data)->window = nullptr; }), &app);
   GtkWindow* window = GTK_WINDOW(app.window);
   gtk_window_set_title(window, settings.title.c_str());
-  gtk_window_set_default_size(window, settings.width, settings.height);
-  GdkGeometry limits{};
-  limits.min_width = settings.min_width;
-  limits.min_height = settings.min_height;
-  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  // The sizes are the layout's, grown with the text (desktop/text_scale.h).
+  GdkScreen* screen = gtk_window_get_screen(window);
+  apply_window_scale(app, screen, true);
+  g_signal_connect(app.view, "size-allocate", G_CALLBACK(on_view_allocated), &app);
+  const gulong follow = g_signal_connect(screen, "notify::resolution", G_CALLBACK(on_screen_resolution), &app);
+  g_signal_connect_swapped(app.window, "destroy", G_CALLBACK(+[](gpointer handler, GObject* destroyed) {
+                             g_signal_handler_disconnect(gtk_widget_get_screen(GTK_WIDGET(destroyed)),
+                                                         GPOINTER_TO_SIZE(handler));
+                           }),
+                           GSIZE_TO_POINTER(follow));
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(window, settings.resizable);
   gtk_window_set_decorated(window, settings.decorations);

@@ -16,6 +16,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { SHOTS, launch, pageHelpers, privateHome, windowOf } from './harness.mjs';
+import { captureWindow, geometryHelpers } from './window_geometry.mjs';
 
 const WIDE = [1440, 900];
 const NARROW = [1080, 720];
@@ -38,29 +39,7 @@ const PAGE = (language) => `${pageHelpers}
     await pause(2500);
   };
 
-  // Geometry, in window coordinates, with half a pixel for rounding.
-  const SLACK = 0.5;
-  const inside = (r, c) => r.top >= c.top - SLACK && r.bottom <= c.bottom + SLACK && r.left >= c.left - SLACK && r.right <= c.right + SLACK;
-  const clientBox = (el) => {
-    const r = el.getBoundingClientRect();
-    const top = r.top + el.clientTop;
-    const left = r.left + el.clientLeft;
-    return { top, left, bottom: top + el.clientHeight, right: left + el.clientWidth };
-  };
-  const name = (el) => el.tagName.toLowerCase() + (typeof el.className === 'string' && el.className ? '.' + el.className.split(' ')[0] : '');
-  const show = (r) => [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * 10) / 10).join(',');
-  /** What cuts a box: the window, or an ancestor of el that clips its overflow. */
-  const cuts = (rect, el, what) => {
-    const found = [];
-    if (!inside(rect, { top: 0, left: 0, bottom: innerHeight, right: innerWidth })) found.push(what + ' [' + show(rect) + '] leaves the window');
-    for (let up = el.parentElement; up; up = up.parentElement) {
-      const style = getComputedStyle(up);
-      if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
-      const clip = clientBox(up);
-      if (!inside(rect, clip)) found.push(what + ' [' + show(rect) + '] is cut by ' + name(up) + ' [' + show(clip) + ']');
-    }
-    return found;
-  };
+  ${geometryHelpers}
   /** The boxes of an element's text, one per line (or per run). */
   const textRects = (el) => {
     const range = document.createRange();
@@ -158,15 +137,6 @@ const PAGE = (language) => `${pageHelpers}
   await measure('qimen', ${JSON.stringify(WIDE)});
   return { lang: document.documentElement.lang, states };`;
 
-/** The window cut from the screen, as shown. */
-function capture(window, file) {
-  const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', window], { encoding: 'utf8' });
-  const at = Object.fromEntries(geometry.trim().split('\n').map((line) => line.split('=')));
-  execFileSync('import', ['-window', 'root', '-crop', `${at.WIDTH}x${at.HEIGHT}+${at.X}+${at.Y}`, '+repage', file]);
-  const png = readFileSync(file);
-  return [png.readUInt32BE(16), png.readUInt32BE(20)];
-}
-
 /** Runs the page script in the test build, answering its size and photograph requests. */
 async function runFitting(language) {
   const home = privateHome();
@@ -200,7 +170,7 @@ async function runFitting(language) {
           execFileSync('xdotool', ['windowsize', '--sync', window, ...ask[2].split('x')]);
         } else {
           const file = join(SHOTS, ask[2]);
-          shots.push({ file, size: capture(window, file) });
+          shots.push({ file, size: captureWindow(window, file) });
         }
       } catch (error) {
         failures.push(`${line}: ${error.message}`);

@@ -168,12 +168,16 @@ export function RecordSidebar({ searchInputRef, ...props }: RecordSidebarProps) 
         </label>
       </div>
 
-      <div className="record-list" role="list">
-        {props.records.map((record) => (
-          <div key={record.id} role="listitem">
-            <RecordCard active={record.id === props.selectedRecordId} now={props.now} onSelect={props.onSelectRecord} record={record} />
+      <div className="record-list">
+        {props.records.length > 0 && (
+          <div className="record-list-items" role="list">
+            {props.records.map((record) => (
+              <div key={record.id} role="listitem">
+                <RecordCard active={record.id === props.selectedRecordId} now={props.now} onSelect={props.onSelectRecord} record={record} />
+              </div>
+            ))}
           </div>
-        ))}
+        )}
         {props.records.length === 0 && (
           <div className="empty-records">
             <p>{t(emptyText)}</p>

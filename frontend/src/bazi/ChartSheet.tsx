@@ -3,6 +3,7 @@
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { SupportedLanguage } from '../i18n/languages';
+import { useRovingFocus } from '../shared/useRovingFocus';
 import {
   localizeElement,
   localizeGanZhi,
@@ -51,6 +52,8 @@ export function usePillarLabel(): (label: string) => string {
 
 export function ChartSheet(props: ChartSheetProps) {
   const { t } = useTranslation();
+  // The sheet is one Tab stop; the arrow keys move between its cells.
+  const [cellGroup, cellKeys] = useRovingFocus('button.chart-cell', '.chart-cell[aria-pressed="true"]');
   const pillarLabel = usePillarLabel();
   const { columns, language, taiJi } = props;
 
@@ -241,7 +244,13 @@ export function ChartSheet(props: ChartSheetProps) {
   return (
     <>
       <div className="bazi-sheet" data-export-full-width="true">
-        <table className="chart-table" style={{ minWidth: `${96 + columns.length * 92}px` }} data-testid="chart-table">
+        <table
+          ref={cellGroup}
+          className="chart-table"
+          style={{ minWidth: `${96 + columns.length * 92}px` }}
+          data-testid="chart-table"
+          {...cellKeys}
+        >
           <caption className="visually-hidden">{t('chart.sheetCaption')}</caption>
           <thead>
             <tr>

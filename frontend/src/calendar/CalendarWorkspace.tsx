@@ -8,6 +8,7 @@ import { matchesErrorCode } from '../host/invoke';
 import type { DesktopAlmanacState } from '../host/types';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
+import { useRovingFocus } from '../shared/useRovingFocus';
 import { lookupActivity, useActivityTables } from './activities/activityTable';
 import {
   buildMonthGrid,
@@ -76,6 +77,9 @@ export function CalendarWorkspace({ hasSession, onNotify, onRequireAuth, onSessi
   const selectedKey = dateKey(selected);
   const todayKey = dateKey(new Date());
   const cells = useMemo(() => buildMonthGrid(visibleMonth.getFullYear(), visibleMonth.getMonth() + 1, mode), [visibleMonth, mode]);
+  const weeks = useMemo(() => Array.from({ length: cells.length / 7 }, (_, week) => cells.slice(week * 7, week * 7 + 7)), [cells]);
+  // The month is one Tab stop; the arrow keys move between its days.
+  const [dayGroup, dayKeys] = useRovingFocus('button.calendar-cell', '.calendar-cell.selected');
   const day = useMemo(() => dayAlmanac(selected), [selected]);
   const hours = useMemo(() => hourAlmanac(selected), [selected]);
   const hour = hours.find((item) => item.key === hourSlot) ?? hours[6];
@@ -249,27 +253,38 @@ export function CalendarWorkspace({ hasSession, onNotify, onRequireAuth, onSessi
               <span key={name}>{name}</span>
             ))}
           </div>
-          <div className="calendar-grid" role="grid" aria-label={t('almanac.gridAria')}>
-            {cells.map((cell) => {
-              const lunarText = chineseNames ? cell.lunarDay : String(cell.lunarDayNumber);
-              const classes = ['calendar-cell', cell.isCurrentMonth ? '' : 'outside-month', cell.isToday ? 'today' : '', cell.dateKey === selectedKey ? 'selected' : ''].filter(Boolean).join(' ');
-              return (
-                <button
-                  key={cell.dateKey}
-                  type="button"
-                  role="gridcell"
-                  className={classes}
-                  aria-selected={cell.dateKey === selectedKey}
-                  aria-label={`${formats.long.format(cell.date)}, ${t('almanac.lunar')} ${cell.lunarDay}`}
-                  data-date={cell.dateKey}
-                  onClick={() => selectDate(cell.date)}
-                >
-                  <span className="calendar-cell-day">{cell.day}</span>
-                  <span className={cell.festival ? 'calendar-cell-festival' : 'calendar-cell-lunar'}>{cell.festival || lunarText}</span>
-                  <small>{cell.secondary || '\u00a0'}</small>
-                </button>
-              );
-            })}
+          <div
+            ref={dayGroup}
+            className="calendar-grid"
+            role="grid"
+            aria-label={t('almanac.gridAria')}
+            {...dayKeys}
+          >
+            {weeks.map((week) => (
+              <div key={week[0]?.dateKey} className="calendar-week" role="row">
+                {week.map((cell) => {
+                  const lunarText = chineseNames ? cell.lunarDay : String(cell.lunarDayNumber);
+                  const selectedCell = cell.dateKey === selectedKey;
+                  const classes = ['calendar-cell', cell.isCurrentMonth ? '' : 'outside-month', cell.isToday ? 'today' : '', selectedCell ? 'selected' : ''].filter(Boolean).join(' ');
+                  return (
+                    <div key={cell.dateKey} className="calendar-day" role="gridcell" aria-selected={selectedCell}>
+                      <button
+                        type="button"
+                        className={classes}
+                        aria-label={`${formats.long.format(cell.date)}, ${t('almanac.lunar')} ${cell.lunarDay}`}
+                        aria-current={cell.isToday ? 'date' : undefined}
+                        data-date={cell.dateKey}
+                        onClick={() => selectDate(cell.date)}
+                      >
+                        <span className="calendar-cell-day">{cell.day}</span>
+                        <span className={cell.festival ? 'calendar-cell-festival' : 'calendar-cell-lunar'}>{cell.festival || lunarText}</span>
+                        <small>{cell.secondary || '\u00a0'}</small>
+                      </button>
+                    </div>
+                  );
+                })}
+              </div>
+            ))}
           </div>
         </section>
 

@@ -569,12 +569,12 @@ export function ActionBar({
         </button>
       ) : null}
       {hasSession && (!record || ['saved', 'failed'].includes(statusPhase(record.status))) ? (
-        <button type="button" className="workshop-request-report" disabled={busy} onClick={onRequestReport}>
+        <button type="button" className="workshop-request-report" data-focus-next disabled={busy} onClick={onRequestReport}>
           {price == null ? t('workshop.cloud.aiReport') : price === 0 ? t('workshop.cloud.memberFree') : t('workshop.cloud.credits', { price })}
         </button>
       ) : null}
       {record?.status === 2 ? (
-        <button type="button" className="workshop-read-report" disabled={busy} onClick={onReadReport}>
+        <button type="button" className="workshop-read-report" data-focus-next disabled={busy} onClick={onReadReport}>
           {t('workshop.cloud.readReport')}
         </button>
       ) : null}

@@ -261,7 +261,7 @@ export function ToolResult<R extends ToolRecordBase>(props: {
         <Icon name="save" />
         <strong>{t(texts.savedTitle)}</strong>
         <p>{t(texts.savedHint)}</p>
-        <button type="button" className="tool-primary tool-result-generate" disabled={tool.busy != null} onClick={() => tool.generate(record)}>
+        <button type="button" className="tool-primary tool-result-generate" data-focus-next disabled={tool.busy != null} onClick={() => tool.generate(record)}>
           {t(texts.generate)}
         </button>
       </div>
@@ -279,7 +279,7 @@ export function ToolResult<R extends ToolRecordBase>(props: {
       <div className="tool-result-state" data-state="failed">
         <strong>{t(texts.generateFailed)}</strong>
         <p>{t(texts.failedHint)}</p>
-        <button type="button" className="tool-primary tool-result-retry" disabled={tool.busy != null} onClick={() => tool.generate(record)}>
+        <button type="button" className="tool-primary tool-result-retry" data-focus-next disabled={tool.busy != null} onClick={() => tool.generate(record)}>
           {t(texts.retry)}
         </button>
       </div>

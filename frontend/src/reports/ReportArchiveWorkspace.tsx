@@ -10,6 +10,7 @@ import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
 import { SafeRichText } from '../shared/SafeRichText';
 import { usePrintShortcut } from '../shared/usePrintShortcut';
+import { useRovingFocus } from '../shared/useRovingFocus';
 import { registerZiweiResources } from './ziweiResources';
 import { ReportChatPanel } from './ReportChatPanel';
 import { ReportDocument } from './ReportDocument';
@@ -120,6 +121,10 @@ export default function ReportArchiveWorkspace(props: ArchiveWorkspaceProps) {
   const shown = useMemo(() => filterArchiveItems(archive.items, filters, kindName, language), [archive.items, filters, kindName, language]);
   const counts = useMemo(() => archiveCounts(archive.items, archive.metas, filters), [archive.items, archive.metas, filters]);
   const typeCounts = useMemo(() => typeListCounts(archive.metas, filters.family), [archive.metas, filters.family]);
+  // Each filter group is one Tab stop; the arrow keys move inside it.
+  const [familyGroup, familyKeys] = useRovingFocus('button', '[aria-pressed="true"]');
+  const [typeGroup, typeKeys] = useRovingFocus('button', '[aria-pressed="true"]');
+  const [statusGroup, statusKeys] = useRovingFocus('button', '[aria-pressed="true"]');
 
   const subject = (item: ArchiveReportItem, reader: boolean) => {
     if (item.family === 'lingji') return reader && item.title ? item.title : kindName(archiveKind(item.reportType));
@@ -343,9 +348,17 @@ export default function ReportArchiveWorkspace(props: ArchiveWorkspaceProps) {
       />
       <div className="report-archive-body">
         <aside className="report-archive-sidebar">
-          <nav aria-label={t('reportArchive.family')}>{(['all', ...ARCHIVE_FAMILIES] as const).map(familyButton)}</nav>
-          <div className="report-archive-type-list">
-            <h3>{t('reportArchive.reportTypes')}</h3>
+          <nav ref={familyGroup} aria-label={t('reportArchive.family')} {...familyKeys}>
+            {(['all', ...ARCHIVE_FAMILIES] as const).map(familyButton)}
+          </nav>
+          <div
+            ref={typeGroup}
+            className="report-archive-type-list"
+            role="group"
+            aria-labelledby="report-archive-types"
+            {...typeKeys}
+          >
+            <h3 id="report-archive-types">{t('reportArchive.reportTypes')}</h3>
             {typeButton('all', t('reportArchive.allTypes'), typeCounts.all)}
             {kindsOfFamily(filters.family).map((kind) => typeButton(kind.reportType, kindName(kind), typeCounts.byType[kind.reportType] ?? 0, kind.layer))}
           </div>
@@ -362,7 +375,13 @@ export default function ReportArchiveWorkspace(props: ArchiveWorkspaceProps) {
                 onChange={(event) => archive.setSearch(event.target.value)}
               />
             </label>
-            <div className="report-archive-status" role="group" aria-label={t('reportArchive.status')}>
+            <div
+              ref={statusGroup}
+              className="report-archive-status"
+              role="group"
+              aria-label={t('reportArchive.status')}
+              {...statusKeys}
+            >
               {STATUS_FILTERS.map(([status, label]) => (
                 <button
                   key={status}

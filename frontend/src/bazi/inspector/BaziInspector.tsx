@@ -7,6 +7,7 @@ import { useTranslation } from 'react-i18next';
 import { useCurrentLanguage } from '../../i18n/useCurrentLanguage';
 import { Icon } from '../../shared/Icon';
 import { ModuleBoundary } from '../../shared/ModuleBoundary';
+import { useFocusableWhenEmpty } from '../../shared/useFocusableWhenEmpty';
 import type { BaziSettings, FortuneContext, Inspection, RecordSource } from '../canvasTypes';
 import type { ChartRecord } from '../engine';
 import { BaziAnalysisPanel } from './BaziAnalysisPanel';
@@ -118,6 +119,8 @@ export function BaziInspector(props: BaziInspectorProps) {
   // Fetched when the inspector is made and on each language change, whichever tab is shown.
   const dictionary = useBaziDictionary(useCurrentLanguage());
   const [tab, setTab] = useState<InspectorTab>(props.initialTab ?? 'analysis');
+  // The reading holds no control: the panel itself takes the focus to scroll.
+  const [panelRef, panelTabIndex] = useFocusableWhenEmpty();
 
   // A newly selected cell brings the analysis forward; a new parameters request the parameters.
   const [seenInspection, setSeenInspection] = useState(inspection);
@@ -231,7 +234,14 @@ export function BaziInspector(props: BaziInspectorProps) {
               </button>
             ))}
           </div>
-          <div className="inspector-body" role="tabpanel" id="inspector-tab-panel" aria-labelledby={`inspector-tab-${tab}`}>
+          <div
+            ref={panelRef}
+            className="inspector-body"
+            role="tabpanel"
+            id="inspector-tab-panel"
+            aria-labelledby={`inspector-tab-${tab}`}
+            tabIndex={panelTabIndex}
+          >
             <ModuleBoundary key={tab} fallback={<p className="inspector-status-line">{t('modules.loadFailed')}</p>}>
               {panel()}
             </ModuleBoundary>

@@ -1,0 +1,50 @@
+#include "desktop/text_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace zuvo::desktop {
+namespace {
+
+constexpr WindowSize kMinimum{1080, 720};
+constexpr WindowSize kInitial{1440, 900};
+
+struct Case {
+  std::string what;
+  double text_scale;
+  WindowSize work_area;
+  double zoom;
+  WindowSize minimum;
+  WindowSize initial;
+};
+
+TEST(TextScaleTest, TheWindowGrowsWithTheTextAsFarAsTheScreenHoldsIt) {
+  const Case cases[] = {
+      {"no scaling", 1.0, {1920, 1050}, 1.0, {1080, 720}, {1440, 900}},
+      {"no scaling, unknown screen", 1.0, {0, 0}, 1.0, {1080, 720}, {1440, 900}},
+      {"large text on a wide screen", 1.25, {2560, 1400}, 1.25, {1350, 900}, {1800, 1125}},
+      {"large text, initial size kept on the screen", 1.25, {1920, 1050}, 1.25, {1350, 900}, {1800, 1050}},
+      {"1.5 on a full-HD screen with no panel", 1.5, {1920, 1080}, 1.5, {1620, 1080}, {1920, 1080}},
+      {"1.5 with a panel: the zoom drops until the minimum fits", 1.5, {1920, 1044}, 1.45, {1566, 1044}, {1920, 1044}},
+      {"1.5 on an unknown screen", 1.5, {0, 0}, 1.5, {1620, 1080}, {2160, 1350}},
+      {"a screen smaller than the minimum keeps the layout's zoom", 1.25, {1024, 700}, 1.0, {1080, 720}, {1080, 720}},
+      {"smaller text: more room, same window", 0.8, {1920, 1050}, 0.8, {1080, 720}, {1440, 900}},
+      {"unknown resolution", -1.0, {1920, 1050}, 1.0, {1080, 720}, {1440, 900}},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), {1920, 1050}, 1.0, {1080, 720}, {1440, 900}},
+  };
+  for (const auto& c : cases) {
+    const ScaledWindow scaled = scale_window(c.text_scale, kMinimum, kInitial, c.work_area);
+    EXPECT_NEAR(scaled.zoom, c.zoom, 1e-9) << c.what;
+    EXPECT_EQ(scaled.minimum, c.minimum) << c.what;
+    EXPECT_EQ(scaled.initial, c.initial) << c.what;
+    // What the page gets: the minimum window always holds the layout's 1080 × 720 CSS px.
+    EXPECT_GE(scaled.minimum.width / scaled.zoom, kMinimum.width - 1e-9) << c.what;
+    EXPECT_GE(scaled.minimum.height / scaled.zoom, kMinimum.height - 1e-9) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zuvo::desktop
