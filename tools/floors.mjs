@@ -7,7 +7,9 @@
 // imports only the ground; a feature folder imports the ground and other
 // features but never the frame (app) and never in a circle with another
 // feature; the frame imports anything below it. No files import each other in
-// a circle.
+// a circle. The style sheets: the entry (styles/app.css) composes every
+// sheet with @import, in the cascade's order; no other sheet imports one, so a
+// feature's sheet never pulls in another's and a shared sheet pulls in none.
 // The host (src): platform → shell → service → account → one folder per
 // subsystem, each including only the floors below it and never another
 // subsystem; desktop/ and the files beside main.cpp put everything together.
@@ -164,6 +166,48 @@ export function checkPage(srcDir) {
   return problems;
 }
 
+export const SHEET_ENTRY = 'styles/app.css';
+
+/** The targets of a sheet's @import rules, in order: `@import "x"`, `'x'` or `url(x)`. */
+export function sheetImportSpecifiers(text) {
+  const bare = text.replace(/\/\*[\s\S]*?\*\//g, '');
+  return [...bare.matchAll(/@import\s+(?:url\(\s*)?['"]?([^'")\s;]+)/g)].map((match) => match[1]);
+}
+
+/** Why a sheet in `from` may not import `to` (both relative to the page's src, with '/'), or null. */
+export function sheetImportProblem(from, to) {
+  if (from === SHEET_ENTRY) return to.endsWith('.css') ? null : `the entry sheet imports sheets only (src/${to})`;
+  const [source, target] = [pageFolder(from), pageFolder(to)];
+  if (pageKind(source) === 'feature' && source !== target && pageKind(target) === 'feature') {
+    return `a feature's sheet (src/${source}/) never imports another feature's (src/${target}/): the entry composes them`;
+  }
+  if (pageKind(source) !== 'feature') return `the shared and frame sheets import none: the entry (src/${SHEET_ENTRY}) composes them`;
+  return `a view's sheet imports none: the entry (src/${SHEET_ENTRY}) composes them, in the cascade's order`;
+}
+
+/** What the style sheets under `srcDir` import the wrong way; each problem is one line. */
+export function checkSheets(srcDir) {
+  const problems = [];
+  for (const file of walk(srcDir, (name) => name.endsWith('.css'))) {
+    const from = posix(path.relative(srcDir, file));
+    for (const specifier of sheetImportSpecifiers(fs.readFileSync(file, 'utf8'))) {
+      const target = path.resolve(path.dirname(file), specifier);
+      const to = posix(path.relative(srcDir, target));
+      if (!specifier.startsWith('.') || !target.startsWith(srcDir + path.sep)) {
+        problems.push(`src/${from} imports '${specifier}': sheets import only sheets of the page, by a relative path`);
+        continue;
+      }
+      if (!fs.existsSync(target)) {
+        problems.push(`src/${from} imports '${specifier}': no such file`);
+        continue;
+      }
+      const problem = sheetImportProblem(from, to);
+      if (problem) problems.push(`src/${from} imports '${specifier}': ${problem}`);
+    }
+  }
+  return problems;
+}
+
 function hostKind(folder) {
   if (folder === '') return 'top';
   if (HOST_TOP.includes(folder)) return 'top';
@@ -219,9 +263,10 @@ export function checkHost(srcDir) {
   return problems;
 }
 
-/** Every problem of the repository at `root`: the page's, then the host's. */
+/** Every problem of the repository at `root`: the page's, its sheets', then the host's. */
 export function checkRepository(root) {
-  return [...checkPage(path.join(root, 'frontend', 'src')), ...checkHost(path.join(root, 'src'))];
+  const page = path.join(root, 'frontend', 'src');
+  return [...checkPage(page), ...checkSheets(page), ...checkHost(path.join(root, 'src'))];
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {

@@ -5,7 +5,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { checkHost, checkPage, checkRepository, circles, hostIncludeProblem, pageImportProblem } from './floors.mjs';
+import { checkHost, checkPage, checkRepository, checkSheets, circles, hostIncludeProblem, pageImportProblem } from './floors.mjs';
 
 const made = [];
 after(() => {
@@ -70,6 +70,29 @@ describe('the page', () => {
       ['d', new Set()],
     ]);
     assert.deepEqual(circles(graph), [['a', 'b', 'c']]);
+  });
+});
+
+describe('the style sheets', () => {
+  it('let only the entry compose sheets, and each sheet of the page once it exists', () => {
+    const src = tree({
+      'styles/app.css': '/* @import "./ignored.css"; */\n@import "./tokens.css";\n@import "../bazi/chart.css";\n@import "../lingji/gone.css";\n@import url("../reports/archive.css");\n',
+      'styles/tokens.css': ':root { --ink: #111; }\n',
+      'styles/print.css': "@import '../bazi/chart.css';\n",
+      'bazi/chart.css': '@import "../lingji/hub.css";\n.chart { color: red; }\n',
+      'bazi/inspector/inspector.css': '@import "../chart.css";\n',
+      'lingji/hub.css': '.hub {}\n',
+      'reports/archive.css': '@import "https://example.com/x.css";\n',
+      'app/title-bar.css': '@import "../styles/tokens.css";\n',
+    });
+    assert.deepEqual(checkSheets(src), [
+      "src/app/title-bar.css imports '../styles/tokens.css': the shared and frame sheets import none: the entry (src/styles/app.css) composes them",
+      "src/bazi/chart.css imports '../lingji/hub.css': a feature's sheet (src/bazi/) never imports another feature's (src/lingji/): the entry composes them",
+      "src/bazi/inspector/inspector.css imports '../chart.css': a view's sheet imports none: the entry (src/styles/app.css) composes them, in the cascade's order",
+      "src/reports/archive.css imports 'https://example.com/x.css': sheets import only sheets of the page, by a relative path",
+      "src/styles/app.css imports '../lingji/gone.css': no such file",
+      "src/styles/print.css imports '../bazi/chart.css': the shared and frame sheets import none: the entry (src/styles/app.css) composes them",
+    ]);
   });
 });
 

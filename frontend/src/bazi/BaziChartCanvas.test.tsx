@@ -114,7 +114,7 @@ describe('the pillar table', () => {
     // The label column (96 px) and four pillars of 92 px, as the sheet's rule gave before.
     expect($('.chart-table')?.style.minWidth).toBe('464px');
     expect($$('tr[data-row=stem] .chart-glyph').map((glyph) => glyph.getAttribute('data-tint'))).toEqual(['木', '土', '土', '火']);
-    const sheet = readFileSync(join(import.meta.dirname, '../styles/app.css'), 'utf8');
+    const sheet = readFileSync(join(import.meta.dirname, 'chart.css'), 'utf8');
     for (const [element, color] of Object.entries(ELEMENT_COLORS)) {
       expect(sheet).toContain(`[data-tint="${element}"] { --element-color: ${color}; }`);
     }

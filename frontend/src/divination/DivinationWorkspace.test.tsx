@@ -85,7 +85,7 @@ describe('the divination workspace', () => {
       ['qimen', '#4859a8'],
     ]);
     // Each accent stands in the sheet for the ribbon entry and the open workspace alike.
-    const sheet = readFileSync(join(import.meta.dirname, '../styles/app.css'), 'utf8');
+    const sheet = readFileSync(join(import.meta.dirname, 'tools.css'), 'utf8');
     for (const { id, accent } of DIVINATION_TOOLS) {
       expect(sheet).toContain(`.divination-workspace[data-tool="${id}"], .divination-ribbon-tool[data-tool="${id}"] { --tool-accent: ${accent}; }`);
     }

@@ -1,11 +1,12 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { beforeEach, describe, expect, it } from 'vitest';
+import { composedSheet, composedSheetFiles } from './testSheet';
 
-// The sheet is read as text and its rules are matched against small DOM
-// fixtures, so these checks see what the browser would select. Read from
-// disk: Vitest hands CSS imports to tests empty.
-const SHEET = readFileSync(join(import.meta.dirname, 'app.css'), 'utf8');
+// The sheet is read as text, composed from its files in the entry's order as
+// the build does, and its rules are matched against small DOM fixtures, so
+// these checks see what the browser would select.
+const SHEET = composedSheet();
 
 type Declaration = { property: string; value: string; important: boolean };
 type Rule = { selector: string; declarations: Declaration[]; context: string[] };
@@ -511,8 +512,15 @@ describe('one sheet', () => {
   const SRC = join(import.meta.dirname, '..');
   const files = readdirSync(SRC, { recursive: true, encoding: 'utf8' }).map((file) => relative(SRC, join(SRC, file)).split('\\').join('/'));
 
-  it('is the only style sheet and only the entry imports it', () => {
-    expect(files.filter((file) => file.endsWith('.css'))).toEqual(['styles/app.css']);
+  it('is composed by the entry from every sheet once, and only the entry script imports it', () => {
+    const sheets = files.filter((file) => file.endsWith('.css'));
+    const composed = composedSheetFiles();
+    expect(new Set(composed).size).toBe(composed.length);
+    expect([...composed, 'styles/app.css'].sort()).toEqual(sheets.sort());
+    // The entry holds only its imports (and its comment), so nothing of it can
+    // stand before or after them in the built sheet.
+    const entry = readFileSync(join(SRC, 'styles/app.css'), 'utf8').replace(/\/\*[\s\S]*?\*\//g, '');
+    expect(entry.split('\n').filter((line) => line.trim() && !/^@import\s+"[^"]+";$/.test(line))).toEqual([]);
     const importers = files
       .filter((file) => /\.(ts|tsx)$/.test(file) && !/\.test\.tsx?$/.test(file))
       .filter((file) => /^\s*import\s[^;]*?\.css['"]/m.test(readFileSync(join(SRC, file), 'utf8')));
