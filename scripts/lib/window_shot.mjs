@@ -36,6 +36,9 @@ ${emailSignIn}
   await document.fonts.ready;
   // The sign-in toast goes before the picture.
   await waitFor(() => !$('.toast.visible'), 'the toast to go');
+  // The scripted sign-in hands the focus on from its dialog as keys would; a
+  // mouse user's window shows no focus ring.
+  document.activeElement?.blur();
   await new Promise((r) => setTimeout(r, 1500));
   return { shown: $('.bazi-chart-canvas').dataset.recordId };`;
 
