@@ -164,6 +164,10 @@ struct App {
   GtkApplication* gtk_app = nullptr;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  // The screen's text scale and the window's sizes under it, worked out when
+  // the window is made and again when the resolution changes.
+  double text_scale = 1.0;
+  ScaledWindow scaled;
   bool quitting = false;
 #ifdef ZUVO_TEST_BUILD
   bool hook_started = false;
@@ -189,35 +193,28 @@ WindowSize work_area(GdkDisplay* display) {
   return {area.width, area.height};
 }
 
-ScaledWindow scaled_window(const App& app, GdkScreen* screen) {
-  const auto& settings = app.context->configuration.main_window;
-  return scale_window(screen_text_scale(screen), {settings.min_width, settings.min_height},
-                      {settings.width, settings.height}, work_area(gdk_screen_get_display(screen)));
-}
-
-// The zoom the page gets in a view of width × height logical px: the text's,
-// lowered where the window is smaller than its minimum (a window manager that
-// ignores the hints, or none), so the page keeps the layout's room.
-double fitted_zoom(const App& app, const ScaledWindow& scaled, int width, int height) {
-  const auto& settings = app.context->configuration.main_window;
-  if (scaled.zoom <= 1 || width <= 0 || height <= 0) return scaled.zoom;
-  const double room =
-      std::min(static_cast<double>(width) / settings.min_width, static_cast<double>(height) / settings.min_height);
-  return std::max(1.0, std::min(scaled.zoom, room));
-}
-
-void apply_zoom(App& app, GdkScreen* screen) {
-  const ScaledWindow scaled = scaled_window(app, screen);
+// Runs on every allocation of the view, so it asks the screen nothing: the
+// sizes are the ones `app` keeps.
+void apply_zoom(App& app) {
   // Before the first allocation the window will have at least its minimum.
   GtkAllocation allocation{};
   if (gtk_widget_get_realized(GTK_WIDGET(app.view))) gtk_widget_get_allocation(GTK_WIDGET(app.view), &allocation);
-  const double level = fitted_zoom(app, scaled, allocation.width, allocation.height) / screen_text_scale(screen);
+  // The text's zoom, lowered where the window is smaller than its minimum (a
+  // window manager that ignores the hints, or none), so the page keeps the layout's room.
+  const auto& settings = app.context->configuration.main_window;
+  const double level =
+      zoom_within(app.scaled.zoom, {settings.min_width, settings.min_height}, {allocation.width, allocation.height}) /
+      app.text_scale;
   if (std::abs(webkit_web_view_get_zoom_level(app.view) - level) > 1e-6)
     webkit_web_view_set_zoom_level(app.view, level);
 }
 
 void apply_window_scale(App& app, GdkScreen* screen, bool initial) {
-  const ScaledWindow scaled = scaled_window(app, screen);
+  const auto& settings = app.context->configuration.main_window;
+  app.text_scale = screen_text_scale(screen);
+  app.scaled = scale_window(app.text_scale, {settings.min_width, settings.min_height},
+                            {settings.width, settings.height}, work_area(gdk_screen_get_display(screen)));
+  const ScaledWindow& scaled = app.scaled;
   GtkWindow* window = GTK_WINDOW(app.window);
   if (initial) gtk_window_set_default_size(window, scaled.initial.width, scaled.initial.height);
   GdkGeometry limits{};
@@ -232,7 +229,7 @@ void apply_window_scale(App& app, GdkScreen* screen, bool initial) {
       gtk_window_resize(window, std::max(width, scaled.minimum.width), std::max(height, scaled.minimum.height));
     }
   }
-  apply_zoom(app, screen);
+  apply_zoom(app);
 }
 
 void on_screen_resolution(GdkScreen* screen, GParamSpec*, gpointer data) {
@@ -240,9 +237,9 @@ void on_screen_resolution(GdkScreen* screen, GParamSpec*, gpointer data) {
   if (app->window != nullptr && app->view != nullptr) apply_window_scale(*app, screen, false);
 }
 
-void on_view_allocated(GtkWidget* view, GdkRectangle*, gpointer data) {
+void on_view_allocated(GtkWidget*, GdkRectangle*, gpointer data) {
   auto* app = static_cast<App*>(data);
-  if (app->window != nullptr) apply_zoom(*app, gtk_widget_get_screen(view));
+  if (app->window != nullptr) apply_zoom(*app);
 }
 
 // ---- answering scheme requests -------------------------------------------

@@ -11,14 +11,16 @@ int grown(int css_px, double zoom) {
 }
 }  // namespace
 
+double zoom_within(double zoom, WindowSize layout, WindowSize room) {
+  if (zoom <= 1 || room.width <= 0 || room.height <= 0 || layout.width <= 0 || layout.height <= 0) return zoom;
+  const double fits =
+      std::min(static_cast<double>(room.width) / layout.width, static_cast<double>(room.height) / layout.height);
+  return std::max(1.0, std::min(zoom, fits));
+}
+
 ScaledWindow scale_window(double text_scale, WindowSize minimum, WindowSize initial, WindowSize work_area) {
-  double zoom = std::isfinite(text_scale) && text_scale > 0 ? text_scale : 1.0;
+  const double zoom = zoom_within(std::isfinite(text_scale) && text_scale > 0 ? text_scale : 1.0, minimum, work_area);
   const bool known_area = work_area.width > 0 && work_area.height > 0;
-  if (zoom > 1 && known_area && minimum.width > 0 && minimum.height > 0) {
-    const double fits = std::min(static_cast<double>(work_area.width) / minimum.width,
-                                 static_cast<double>(work_area.height) / minimum.height);
-    zoom = std::max(1.0, std::min(zoom, fits));
-  }
   // Smaller text leaves the page more room in the same window: the sizes never shrink.
   const double grow = std::max(zoom, 1.0);
   ScaledWindow scaled;

@@ -27,4 +27,8 @@ struct ScaledWindow {
 // `minimum` and `initial` are the window's sizes in CSS px at zoom 1.
 ScaledWindow scale_window(double text_scale, WindowSize minimum, WindowSize initial, WindowSize work_area);
 
+// `zoom`, lowered (not below 1) until `layout` CSS px fit in `room` logical
+// px; as it is when it is 1 or less or `room` is empty (unknown).
+double zoom_within(double zoom, WindowSize layout, WindowSize room);
+
 }  // namespace zuvo::desktop

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -84,15 +83,6 @@ void remove_if_abandoned(int dir, const char* name) {
   ::close(fd);  // drops the lock
 }
 
-// The file a symbolic link leads to, through every link on the way.
-bool resolve_link(const std::filesystem::path& link, std::filesystem::path* target) {
-  char* resolved = ::realpath(link.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  *target = resolved;
-  std::free(resolved);
-  return true;
-}
-
 bool is_link(int dir, const dirent& entry) {
   if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_LNK;
   struct stat info {};
@@ -144,8 +134,10 @@ bool write_file_atomically(const std::filesystem::path& given, std::span<const s
   // within one file system. A link that leads nowhere is refused.
   std::filesystem::path path = given;
   struct stat existing {};
-  if (::lstat(given.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode) && !resolve_link(given, &path)) {
-    return set_error(error, "cannot follow the link", errno);
+  if (::lstat(given.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+    std::error_code failed;
+    path = std::filesystem::canonical(given, failed);  // through every link on the way
+    if (failed) return set_error(error, "cannot follow the link", failed.value());
   }
   const std::string name = path.filename().string();
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -226,9 +218,10 @@ void sweep_abandoned_temporaries(const std::filesystem::path& folder) {
   // A linked file's temporaries live beside the file it leads to; in that
   // folder only the ones of that file are taken.
   for (const std::string& link : links) {
-    std::filesystem::path target;
+    std::error_code failed;
+    const std::filesystem::path target = std::filesystem::canonical(folder / link, failed);
     struct stat info {};
-    if (!resolve_link(folder / link, &target) || ::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (failed || ::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     const std::string prefix = temporary_prefix(target.filename().string());
     sweep(target.parent_path(), &prefix);
   }

@@ -46,5 +46,18 @@ TEST(TextScaleTest, TheWindowGrowsWithTheTextAsFarAsTheScreenHoldsIt) {
   }
 }
 
+TEST(TextScaleTest, AWindowSmallerThanItsMinimumLowersTheZoomUntilTheLayoutFits) {
+  // The view's size when a window manager ignores the minimum, or there is none.
+  EXPECT_NEAR(zoom_within(1.5, kMinimum, {1620, 1080}), 1.5, 1e-9);
+  EXPECT_NEAR(zoom_within(1.5, kMinimum, {2000, 1400}), 1.5, 1e-9);
+  EXPECT_NEAR(zoom_within(1.5, kMinimum, {1350, 1080}), 1.25, 1e-9);
+  EXPECT_NEAR(zoom_within(1.5, kMinimum, {1620, 792}), 1.1, 1e-9);
+  EXPECT_NEAR(zoom_within(1.5, kMinimum, {800, 600}), 1.0, 1e-9);
+  // Not yet allocated: the zoom stays until the view has a size.
+  EXPECT_NEAR(zoom_within(1.5, kMinimum, {0, 0}), 1.5, 1e-9);
+  // Text at its size or smaller is never raised.
+  EXPECT_NEAR(zoom_within(0.8, kMinimum, {800, 600}), 0.8, 1e-9);
+}
+
 }  // namespace
 }  // namespace zuvo::desktop

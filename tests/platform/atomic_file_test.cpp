@@ -42,9 +42,10 @@ class AtomicFileTest : public ::testing::Test {
   }
   static void put(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
   // Every entry of the folder, so a leftover temporary file shows up.
-  std::vector<std::string> entries() const {
+  std::vector<std::string> entries() const { return entries(dir_); }
+  static std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -152,9 +153,7 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndTheFileItLeadsToIsReplaced) {
     EXPECT_EQ(fs::read_symlink(config / c.link), c.leads_to);
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    std::vector<std::string> in_kept;
-    for (const auto& entry : fs::directory_iterator(kept)) in_kept.push_back(entry.path().filename().string());
-    EXPECT_EQ(in_kept, std::vector<std::string>{"preferences.json"});
+    EXPECT_EQ(entries(kept), std::vector<std::string>{"preferences.json"});
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(config), fs::directory_iterator()), 3);
 }
@@ -198,24 +197,18 @@ TEST_F(AtomicFileTest, AbandonedTemporariesBesideALinkedFileAreSweptThere) {
   const int held = ::open((kept / ".almanac.json.tmp-0000000000ff").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const auto in_kept = [&] {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kept)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
 
   ASSERT_TRUE(write_file_atomically(config / "almanac.json", std::string_view("new")));
   EXPECT_EQ(contents(kept / "almanac.json"), "new");
-  EXPECT_EQ(in_kept(), (std::vector<std::string>{".almanac.json.tmp-0000000000ff", others, "almanac.json"}));
+  EXPECT_EQ(entries(kept), (std::vector<std::string>{".almanac.json.tmp-0000000000ff", others, "almanac.json"}));
 
   // The start-up sweep of the configuration folder follows the link too.
   put(kept / ".almanac.json.tmp-000000000bad", "killed");
   sweep_abandoned_temporaries(config);
-  EXPECT_EQ(in_kept(), (std::vector<std::string>{".almanac.json.tmp-0000000000ff", others, "almanac.json"}));
+  EXPECT_EQ(entries(kept), (std::vector<std::string>{".almanac.json.tmp-0000000000ff", others, "almanac.json"}));
   ::close(held);
   sweep_abandoned_temporaries(config);
-  EXPECT_EQ(in_kept(), (std::vector<std::string>{others, "almanac.json"}));
+  EXPECT_EQ(entries(kept), (std::vector<std::string>{others, "almanac.json"}));
   EXPECT_TRUE(fs::is_symlink(config / "almanac.json"));
   EXPECT_TRUE(fs::is_symlink(config / "dangling.json"));
 }
