@@ -48,8 +48,9 @@ export function installFocusRescue(root: HTMLElement): () => void {
     waiting = null;
     target.focus();
   };
+  // Only once the focused control has left the page, or while an action is awaited.
   const schedule = () => {
-    if (frame === 0 && (last || waiting)) frame = requestAnimationFrame(rescue);
+    if (frame === 0 && (waiting || (last && !last.isConnected))) frame = requestAnimationFrame(rescue);
   };
   const onFocusIn = (event: FocusEvent) => {
     const target = event.target as HTMLElement;

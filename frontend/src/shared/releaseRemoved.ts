@@ -25,27 +25,24 @@ function emptySubtree(root: Node): void {
  * of the page for `delayMs`. Answers the function that stops it.
  */
 export function releaseRemovedSubtrees(target: Node, delayMs = RELEASE_DELAY_MS): () => void {
-  let pending: { node: Node; due: number }[] = [];
-  // Each queued node's latest deadline; an older entry for it is void.
-  let lastDue = new Map<Node, number>();
+  // Each removed node and the moment it falls due. A node removed again is
+  // moved to the end, so the entries stay in the order they fall due.
+  const pending = new Map<Node, number>();
   let timer: ReturnType<typeof setTimeout> | null = null;
   const schedule = () => {
-    const first = pending[0];
-    if (timer === null && first !== undefined) timer = setTimeout(release, Math.max(0, first.due - Date.now()));
+    const first = pending.values().next();
+    if (timer === null && !first.done) timer = setTimeout(release, Math.max(0, first.value - Date.now()));
   };
   const release = () => {
     timer = null;
-    // Entries are queued in the order they fall due.
     const now = Date.now();
-    const waiting = pending.findIndex((entry) => entry.due > now);
-    const ready = pending.splice(0, waiting === -1 ? pending.length : waiting);
-    for (const { node, due } of ready) {
-      if (lastDue.get(node) !== due) continue;
-      lastDue.delete(node);
+    for (const [node, due] of pending) {
+      if (due > now) break;
+      pending.delete(node);
       if (node.isConnected) continue;
       // Inside a subtree removed later, it waits for that one's deadline.
       const top = node.getRootNode();
-      if (top !== node && (lastDue.get(top) ?? 0) > now) continue;
+      if (top !== node && (pending.get(top) ?? 0) > now) continue;
       emptySubtree(node);
     }
     schedule();
@@ -54,10 +51,9 @@ export function releaseRemovedSubtrees(target: Node, delayMs = RELEASE_DELAY_MS)
     const due = Date.now() + delayMs;
     for (const record of records) {
       for (const node of record.removedNodes) {
-        if (node.nodeType === Node.ELEMENT_NODE && node.firstChild !== null) {
-          pending.push({ node, due });
-          lastDue.set(node, due);
-        }
+        if (node.nodeType !== Node.ELEMENT_NODE || node.firstChild === null) continue;
+        pending.delete(node);
+        pending.set(node, due);
       }
     }
     schedule();
@@ -67,7 +63,6 @@ export function releaseRemovedSubtrees(target: Node, delayMs = RELEASE_DELAY_MS)
     observer.disconnect();
     if (timer !== null) clearTimeout(timer);
     timer = null;
-    pending = [];
-    lastDue = new Map();
+    pending.clear();
   };
 }

@@ -66,9 +66,11 @@ export function useRovingFocus(items: string, current?: string): [(node: HTMLEle
       );
       const target = to === undefined ? undefined : usable[to];
       if (!target || target === item) return;
+      // Remembered before the focus moves (its focus handler then has nothing to do)
+      // and given the stop once it has the focus, which the stop follows first.
       remember(root, target);
-      assignStop(root, items, current);
       target.focus();
+      assignStop(root, items, current);
     },
   };
   return [setRoot, keys];

@@ -76,7 +76,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
   const [saving, setSaving] = useState(false);
   const [deletingId, setDeletingId] = useState<number | null>(null);
   const [loadingMore, setLoadingMore] = useState(false);
-  const [messageKey, setMessage] = useState<MessageKey>('');
+  const [messageKey, setMessageKey] = useState<MessageKey>('');
   const [reloads, setReloads] = useState(0);
 
   const generation = useRef(0);
@@ -147,7 +147,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
       .catch((failure: unknown) => {
         if (generation.current !== current) return;
         if (sessionLost(failure)) latest.current.onSessionExpired();
-        else setMessage('notesDesktop.loadMoreFailed');
+        else setMessageKey('notesDesktop.loadMoreFailed');
       })
       .finally(() => {
         if (generation.current !== current) return;
@@ -157,15 +157,15 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
   };
 
   const openAdd = () => {
-    setMessage('');
+    setMessageKey('');
     setForm(newNoteForm(scopes));
   };
   const openEdit = (note: DesktopBaziPredictionNote) => {
-    setMessage('');
+    setMessageKey('');
     setForm(editNoteForm(note));
   };
   const closeForm = () => {
-    setMessage('');
+    setMessageKey('');
     setForm(null);
   };
 
@@ -175,14 +175,14 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
     if (!form || busy.current.saving || id === null) return;
     const plan = noteSaveOf(form, id, fortuneContext);
     if ('refusal' in plan) {
-      setMessage(plan.refusal);
+      setMessageKey(plan.refusal);
       return;
     }
     // A reload (new language) keeps the answer; another record drops it.
     const stale = () => latest.current.chartId !== id;
     busy.current.saving = true;
     setSaving(true);
-    setMessage('');
+    setMessageKey('');
     try {
       const locale = latest.current.language;
       const reply =
@@ -197,7 +197,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
     } catch (failure) {
       if (stale()) return;
       if (sessionLost(failure)) latest.current.onSessionExpired();
-      else setMessage('notesDesktop.saveFailed');
+      else setMessageKey('notesDesktop.saveFailed');
     } finally {
       busy.current.saving = false;
       setSaving(false);
@@ -219,7 +219,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
     } catch (failure) {
       if (stale()) return;
       if (sessionLost(failure)) latest.current.onSessionExpired();
-      else setMessage('notesDesktop.deleteFailed');
+      else setMessageKey('notesDesktop.deleteFailed');
     } finally {
       busy.current.deleting = false;
       setDeletingId(null);
@@ -276,7 +276,7 @@ export function BaziPredictionNotes({ record, recordSource, fortuneContext, hasS
         message={message}
         pathText={form.editing ? pathText(notePairs(form.editing)) : pathText(Object.values(pairsToScope(fortuneContext, form.scope)))}
         onChange={(patch) => {
-          setMessage('');
+          setMessageKey('');
           setForm((old) => (old ? { ...old, ...patch } : old));
         }}
         onCancel={closeForm}
