@@ -100,8 +100,7 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     name: 'a liuyao cast',
     options: { initScript: installCastingService },
     reach: async (page) => {
-      await page.locator('.rail-button[data-nav=divination]').click();
-      await page.locator('.divination-ribbon-tool[data-tool=liuyao]').click();
+      await openTool(page, 'liuyao');
       await castLiuyao(page);
     },
   },
@@ -212,8 +211,7 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     name: 'a meihua cast',
     options: { initScript: installCastingService },
     reach: async (page) => {
-      await page.locator('.rail-button[data-nav=divination]').click();
-      await page.locator('.divination-ribbon-tool[data-tool=meihua]').click();
+      await openTool(page, 'meihua');
       await page.locator('.casting-tool[data-tool=meihua]').waitFor();
       await page.locator('.workshop-method-switch button[data-method="3"]').click();
       await page.selectOption('select[name=category]', 'wealth');
@@ -226,8 +224,7 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     name: 'a xiao liu ren cast',
     options: { initScript: installCastingService },
     reach: async (page) => {
-      await page.locator('.rail-button[data-nav=divination]').click();
-      await page.locator('.divination-ribbon-tool[data-tool=xiaoliuren]').click();
+      await openTool(page, 'xiaoliuren');
       await page.locator('.casting-tool[data-tool=xiaoliuren]').waitFor();
       await page.locator('.workshop-method-switch button[data-method="1"]').click();
       await page.selectOption('select[name=category]', 'travel');
@@ -241,8 +238,7 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     name: 'a qimen chart',
     options: { initScript: installQimenService as () => void },
     reach: async (page) => {
-      await page.locator('.rail-button[data-nav=divination]').click();
-      await page.locator('.divination-ribbon-tool[data-tool=qimen]').click();
+      await openTool(page, 'qimen');
       await page.locator('.casting-tool[data-tool=qimen]').waitFor();
       await page.selectOption('select[name=category]', 'wealth');
       await page.fill('textarea[name=matter]', 'Will the shop open well?');
@@ -255,8 +251,7 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     name: 'the hexagram library',
     options: { initScript: installHexagramService },
     reach: async (page) => {
-      await page.locator('.rail-button[data-nav=divination]').click();
-      await page.locator('.divination-ribbon-tool[data-tool=yijing]').click();
+      await openTool(page, 'yijing');
       await page.locator('.yijing-tool').waitFor();
     },
   },
@@ -279,6 +274,12 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     },
   },
 ];
+
+/** Opens a divination tool from the rail and the tool ribbon. */
+async function openTool(page: Page, tool: string) {
+  await page.locator('.rail-button[data-nav=divination]').click();
+  await page.locator(`.divination-ribbon-tool[data-tool=${tool}]`).click();
+}
 
 async function castLiuyao(page: Page) {
   await page.locator('.casting-tool[data-tool=liuyao]').waitFor();
@@ -384,8 +385,7 @@ describe('the keyboard', () => {
 
   it('keeps the focus on the next action once a liuyao cast is saved and its report asked for from the keyboard', async () => {
     const { page, problems } = await open('en', { initScript: installCastingService });
-    await page.locator('.rail-button[data-nav=divination]').click();
-    await page.locator('.divination-ribbon-tool[data-tool=liuyao]').click();
+    await openTool(page, 'liuyao');
     await castLiuyao(page);
     await page.locator('.workshop-save').focus();
     await page.keyboard.press('Enter');

@@ -7,7 +7,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
-import { emailSignIn, pageHelpers, photograph, serveJson, startApp, windowOf } from '../../tests/e2e/harness.mjs';
+import { CHECKPOINT_HELPERS, runWithCheckpoints } from '../../tests/e2e/checkpoints.mjs';
+import { emailSignIn, pageHelpers } from '../../tests/e2e/harness.mjs';
 
 const output = resolve(process.argv[2] ?? 'docs/window.png');
 const ok = (data) => [200, { error: 0, data }];
@@ -28,7 +29,7 @@ const ROUTES = {
   'GET /v1/bazi/get_list': () => ok({ list: RECORDS, pagination: { limit: 20, page: 1, total: RECORDS.length, totalPages: 1 } }),
 };
 
-const PAGE = `${pageHelpers}
+const PAGE = `${pageHelpers}${CHECKPOINT_HELPERS}
 ${emailSignIn}
   await waitFor(() => document.querySelectorAll('.record-card').length === ${RECORDS.length + 1}, 'the saved charts');
   [...document.querySelectorAll('.record-card')].find((card) => card.textContent.includes('周明')).click();
@@ -40,20 +41,13 @@ ${emailSignIn}
   // mouse user's window shows no focus ring.
   document.activeElement?.blur();
   await new Promise((r) => setTimeout(r, 1500));
+  await checkpoint('shot-window');
   return { shown: $('.bazi-chart-canvas').dataset.recordId };`;
 
-const service = await serveJson(({ method, path }) => ROUTES[`${method} ${path}`]?.());
-const app = startApp(PAGE, { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS, LANGUAGE: 'en', LC_ALL: 'C.UTF-8' });
-try {
-  const result = await app.result();
-  if (result.hookError) throw new Error(result.hookError);
-  const shot = await photograph(windowOf(app.pid), [1440, 900], 'window.png');
-  mkdirSync(dirname(output), { recursive: true });
-  // A palette of 256 colours without dithering keeps the picture small (about
-  // a third of the full-colour one); the page's flat colours survive it.
-  execFileSync('convert', [shot.file, '-strip', '+dither', '-colors', '256', '-define', 'png:compression-level=9', `PNG8:${output}`]);
-  console.info(`window (${shot.size.join(' × ')}): ${output}`);
-} finally {
-  await app.stop();
-  await service.close();
-}
+// Photographed at the window's default size, 1440 × 900.
+const { photos: [shot] } = await runWithCheckpoints(PAGE, ROUTES);
+mkdirSync(dirname(output), { recursive: true });
+// A palette of 256 colours without dithering keeps the picture small (about
+// a third of the full-colour one); the page's flat colours survive it.
+execFileSync('convert', [shot.file, '-strip', '+dither', '-colors', '256', '-define', 'png:compression-level=9', `PNG8:${output}`]);
+console.info(`window (${shot.size.join(' × ')}): ${output}`);

@@ -1,12 +1,13 @@
 // Window checkpoints for the tests that measure the page at several sizes and
 // in several languages: the page asks the loopback service for a city search
-// named after what it needs ("window-1080x720", "shot-NAME") and waits for the
-// answer, which comes once the test has resized or photographed the window.
+// named after what it needs ("window-1080x720", "shot-NAME", "key-NAME") and
+// waits for the answer, which comes once the test has resized or photographed
+// the window or pressed the key in it (xdotool).
 // One window thus covers every size and language of a view.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
-import { SHOTS, photograph, privateHome, serveJson, startApp, windowOf } from './harness.mjs';
+import { SHOTS, photograph, privateHome, runQuiet, serveJson, startApp, windowOf } from './harness.mjs';
 import { forgetSession } from './open_dialog.mjs';
 
 /** Page helper: switches the language as the title bar's switcher does. */
@@ -29,10 +30,14 @@ export const CHECKPOINT_HELPERS = `${LANGUAGE_HELPER}
   };
 `;
 
-/** The service: `routes` ("METHOD /path" to a reply) and the checkpoints; a photograph is named NAME-WxH.png. */
+/**
+ * The service: `routes` ("METHOD /path" to a reply, given the request's body)
+ * and the checkpoints; a photograph is named NAME-WxH.png, a key that could
+ * not be pressed is kept in `failures`.
+ */
 async function checkpointService(routes) {
-  const state = { pid: undefined, size: [1440, 900], photos: [] };
-  const answer = async ({ method, path, query }) => {
+  const state = { pid: undefined, size: [1440, 900], photos: [], failures: [] };
+  const answer = async ({ method, path, query, body }) => {
     if (method === 'GET' && path.startsWith('/v1/region/cities/') && path.endsWith('/search')) {
       const name = query.get('q') ?? '';
       const size = /^window-(\d+)x(\d+)$/.exec(name);
@@ -45,16 +50,21 @@ async function checkpointService(routes) {
         mkdirSync(SHOTS, { recursive: true });
         state.photos.push(await photograph(windowOf(state.pid), state.size, `${shot[1]}-${state.size.join('x')}.png`));
       }
+      const key = /^key-(\S+)$/.exec(name);
+      if (key) {
+        if (runQuiet('xdotool', ['windowfocus', '--sync', windowOf(state.pid), 'key', '--clearmodifiers', key[1]]) === undefined) state.failures.push(key[1]);
+        await new Promise((r) => setTimeout(r, 300));
+      }
       return [200, []];
     }
-    return routes[`${method} ${path}`]?.();
+    return routes[`${method} ${path}`]?.(body);
   };
   return { ...(await serveJson(answer)), state };
 }
 
 const env = () => ({ DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS, LANGUAGE: 'en', LC_ALL: 'C.UTF-8', WEBKIT_DISABLE_COMPOSITING_MODE: '1' });
 
-/** Runs `script` in a window of the test build against `routes`; its answer and the photographs taken. */
+/** Runs `script` in a window of the test build against `routes`; its answer, the photographs taken and the keys that failed. */
 export async function runWithCheckpoints(script, routes) {
   forgetSession();
   const service = await checkpointService(routes);
@@ -64,7 +74,7 @@ export async function runWithCheckpoints(script, routes) {
   try {
     const result = await app.result();
     assert.equal(result.hookError, undefined, result.hookError);
-    return { result, photos: service.state.photos };
+    return { result, photos: service.state.photos, failures: service.state.failures };
   } finally {
     await app.stop();
     await service.close();

@@ -12,11 +12,8 @@
 // xdotool and photographs it while the page waits.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { SHOTS, launch, pageHelpers, privateHome, windowOf } from './harness.mjs';
-import { captureWindow, geometryHelpers } from './window_geometry.mjs';
+import { pageHelpers } from './harness.mjs';
+import { geometryHelpers, runAnsweringConsole } from './window_geometry.mjs';
 
 const WIDE = [1440, 900];
 const NARROW = [1080, 720];
@@ -137,56 +134,17 @@ const PAGE = (language) => `${pageHelpers}
   await measure('qimen', ${JSON.stringify(WIDE)});
   return { lang: document.documentElement.lang, states };`;
 
-/** Runs the page script in the test build, answering its size and photograph requests. */
-async function runFitting(language) {
-  const home = privateHome();
-  const scriptPath = join(home.home, 'hook.js');
-  const resultPath = join(home.home, 'result.json');
-  writeFileSync(scriptPath, PAGE(language));
-  // Without a GPU (Xvfb), drawing without the compositor keeps the pictures current.
-  const env = {
-    ...home.env,
-    DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS ?? home.env.DBUS_SESSION_BUS_ADDRESS,
-    LANGUAGE: 'en',
-    LC_ALL: 'C.UTF-8',
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-    ZUVO_TEST_SCRIPT: scriptPath,
-    ZUVO_TEST_RESULT: resultPath,
-  };
-  const { child, done } = launch(process.env.ZUVO_TEST_APP, { env, timeoutMs: 180_000 });
-  const shots = [];
-  const failures = [];
-  let pending = '';
-  child.stderr.on('data', (chunk) => {
-    pending += chunk;
-    const lines = pending.split('\n');
-    pending = lines.pop();
-    for (const line of lines) {
-      const ask = /zuvo-fit:(size|shot) (\S+)/.exec(line);
-      if (!ask) continue;
-      try {
-        const window = windowOf(child.pid);
-        if (ask[1] === 'size') {
-          execFileSync('xdotool', ['windowsize', '--sync', window, ...ask[2].split('x')]);
-        } else {
-          const file = join(SHOTS, ask[2]);
-          shots.push({ file, size: captureWindow(window, file) });
-        }
-      } catch (error) {
-        failures.push(`${line}: ${error.message}`);
-      }
-    }
-  });
-  const run = await done;
-  const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
-  home.cleanup();
-  return { run, result, shots, failures };
-}
+// Without a GPU (Xvfb), drawing without the compositor keeps the pictures current.
+const ENV = {
+  ...(process.env.DBUS_SESSION_BUS_ADDRESS && { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS }),
+  LANGUAGE: 'en',
+  LC_ALL: 'C.UTF-8',
+  WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+};
 
 for (const language of ['en', 'zh-Hans', 'es']) {
   test(`in ${language}, the ribbon keeps its height and texts and the rail draws its labels whole at both sizes`, async () => {
-    mkdirSync(SHOTS, { recursive: true });
-    const { run, result, shots, failures } = await runFitting(language);
+    const { run, result, shots, failures } = await runAnsweringConsole('zuvo-fit', PAGE(language), ENV);
     assert.ok(result, `exit ${run.code} ${run.signal}: ${run.stderr}`);
     assert.deepEqual(failures, []);
     assert.equal(result.hookError, undefined, result.hookError);

@@ -51,16 +51,17 @@ export function launch(binary, { env = {}, timeoutMs = 60_000, args = [] } = {})
   return { child, done };
 }
 
-/** Runs `script` (the body of an async function) in the page, with `home`'s folders. */
-export async function runInPageAt(home, script, { env = {}, timeoutMs = 60_000 } = {}) {
+/** Runs `script` (the body of an async function) in the page, with `home`'s folders; `watch` gets the process as it starts. */
+export async function runInPageAt(home, script, { env = {}, timeoutMs = 60_000, watch } = {}) {
   const scriptPath = join(home.home, 'hook.js');
   const resultPath = join(home.home, 'result.json');
   rmSync(resultPath, { force: true });
   writeFileSync(scriptPath, script);
-  const { done } = launch(TEST_APP, {
+  const { child, done } = launch(TEST_APP, {
     env: { ...home.env, ZUVO_TEST_SCRIPT: scriptPath, ZUVO_TEST_RESULT: resultPath, ...env },
     timeoutMs,
   });
+  watch?.(child);
   const run = await done;
   const result = existsSync(resultPath) ? JSON.parse(readFileSync(resultPath, 'utf8')) : undefined;
   return { ...run, result };

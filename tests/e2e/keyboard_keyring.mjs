@@ -11,44 +11,29 @@
 // (a checkpoint the test answers once it has pressed the key).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { emailSignIn, pageHelpers, privateHome, runQuiet, serveJson, startApp, windowOf } from './harness.mjs';
+import { CHECKPOINT_HELPERS, runWithCheckpoints } from './checkpoints.mjs';
+import { emailSignIn, pageHelpers } from './harness.mjs';
 
 const TOKEN = 'e2e-keyboard-token-0123456789abcdefghijklmnopqrstuvwxyz';
 const ok = (data) => [200, { error: 0, data }];
 
-function keyboardService(state) {
-  let nextId = 40;
-  const routes = {
-    'GET /v1/auth/capabilities': () => ok({ desktopQrLogin: false }),
-    'POST /v1/email/send': () => [200, { error: 0 }],
-    'POST /v1/auth/login': () => [200, { error: 0, accessToken: TOKEN, expiresIn: 2592000, user: { nick_name: '林清远' } }],
-    'GET /v1/users/get_user_info': () => ok({ nickName: '林清远', account: 1000, extraAccount: 0 }),
-    'GET /v1/bazi/get_list': () =>
-      ok({
-        list: [{ id: 'rec-keys', baziId: 31, name: '周明', gender: 'male', category: 'family', bazi: '', birthTime: '1995-05-17T15:30:00.000Z', birthTimezone: 'Asia/Shanghai', updatedAt: '2030-01-02T00:00:00.000Z', tags: [] }],
-        pagination: { limit: 20, page: 1, total: 1, totalPages: 1 },
-      }),
-    'GET /v1/liuyao': () => ok({ items: [], pagination: { hasMore: false, total: 0 } }),
-    'POST /v1/liuyao': (body) => ok({ ...JSON.parse(body), id: nextId++, status: 0 }),
-  };
-  return serveJson(async ({ method, path, query, body }) => {
-    if (method === 'GET' && path.startsWith('/v1/region/cities/')) {
-      const key = /^key-(\S+)$/.exec(query.get('q') ?? '');
-      if (key) {
-        const window = windowOf(state.pid);
-        state.keys.push(key[1]);
-        if (runQuiet('xdotool', ['windowfocus', '--sync', window, 'key', '--clearmodifiers', key[1]]) === undefined) state.failures.push(key[1]);
-        await new Promise((r) => setTimeout(r, 300));
-      }
-      return [200, []];
-    }
-    return routes[`${method} ${path}`]?.(body);
-  });
-}
+let nextId = 40;
+const ROUTES = {
+  'GET /v1/auth/capabilities': () => ok({ desktopQrLogin: false }),
+  'POST /v1/email/send': () => [200, { error: 0 }],
+  'POST /v1/auth/login': () => [200, { error: 0, accessToken: TOKEN, expiresIn: 2592000, user: { nick_name: '林清远' } }],
+  'GET /v1/users/get_user_info': () => ok({ nickName: '林清远', account: 1000, extraAccount: 0 }),
+  'GET /v1/bazi/get_list': () =>
+    ok({
+      list: [{ id: 'rec-keys', baziId: 31, name: '周明', gender: 'male', category: 'family', bazi: '', birthTime: '1995-05-17T15:30:00.000Z', birthTimezone: 'Asia/Shanghai', updatedAt: '2030-01-02T00:00:00.000Z', tags: [] }],
+      pagination: { limit: 20, page: 1, total: 1, totalPages: 1 },
+    }),
+  'GET /v1/liuyao': () => ok({ items: [], pagination: { hasMore: false, total: 0 } }),
+  'POST /v1/liuyao': (body) => ok({ ...JSON.parse(body), id: nextId++, status: 0 }),
+};
 
-const FLOW = `${pageHelpers}${emailSignIn}
-  const press = (key) => window.__ZUVO_HOST__.invoke('search_region_cities', { countryCode: 'ZZ', query: 'key-' + key });
-  const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+const FLOW = `${pageHelpers}${emailSignIn}${CHECKPOINT_HELPERS}
+  const press = (key) => checkpoint('key-' + key);
   const setValue = (el, value) => {
     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value').set.call(el, value);
     el.dispatchEvent(new Event(el instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
@@ -130,31 +115,19 @@ const FLOW = `${pageHelpers}${emailSignIn}
   return out;`;
 
 test('keys alone move through the chart, the inspector, the month, a saved cast and the archive filters', async () => {
-  const state = { pid: undefined, keys: [], failures: [] };
-  const service = await keyboardService(state);
-  const home = privateHome();
-  const app = startApp(FLOW, { DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS, LANGUAGE: 'en', LC_ALL: 'C.UTF-8', WEBKIT_DISABLE_COMPOSITING_MODE: '1' }, home);
-  state.pid = app.pid;
-  try {
-    const result = await app.result();
-    assert.equal(result.hookError, undefined, result.hookError);
-    assert.deepEqual(state.failures, []);
-    assert.equal(result.chartStops, 1);
-    const { start, right, down, left, stops } = result.chart;
-    assert.ok(start && right && down && new Set([start, right, down]).size === 3, JSON.stringify(result.chart));
-    assert.ok(left && left !== down, JSON.stringify(result.chart));
-    assert.equal(stops, 1);
-    assert.equal(result.panelTabIndex, '0');
-    assert.ok(result.panelScrolled > 0, `the reading scrolled by ${result.panelScrolled}`);
-    assert.equal(result.rows, 6);
-    assert.equal(result.dayStops, 1);
-    assert.deepEqual(result.days, ['2026-02-18', '2026-02-25', '2026-02-24', '2026-02-17']);
-    assert.match(result.afterSave, /workshop-request-report/);
-    assert.equal(result.familyStops, 1);
-    assert.equal(result.family, 1);
-  } finally {
-    await app.stop();
-    await service.close();
-    home.cleanup();
-  }
+  const { result, failures } = await runWithCheckpoints(FLOW, ROUTES);
+  assert.deepEqual(failures, []);
+  assert.equal(result.chartStops, 1);
+  const { start, right, down, left, stops } = result.chart;
+  assert.ok(start && right && down && new Set([start, right, down]).size === 3, JSON.stringify(result.chart));
+  assert.ok(left && left !== down, JSON.stringify(result.chart));
+  assert.equal(stops, 1);
+  assert.equal(result.panelTabIndex, '0');
+  assert.ok(result.panelScrolled > 0, `the reading scrolled by ${result.panelScrolled}`);
+  assert.equal(result.rows, 6);
+  assert.equal(result.dayStops, 1);
+  assert.deepEqual(result.days, ['2026-02-18', '2026-02-25', '2026-02-24', '2026-02-17']);
+  assert.match(result.afterSave, /workshop-request-report/);
+  assert.equal(result.familyStops, 1);
+  assert.equal(result.family, 1);
 });

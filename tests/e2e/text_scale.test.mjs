@@ -12,18 +12,16 @@
 // window with xdotool and photographs it while the page waits.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { SHOTS, launch, pageHelpers, privateHome, runQuiet, windowOf } from './harness.mjs';
-import { captureWindow, geometryHelpers } from './window_geometry.mjs';
+import { LANGUAGE_HELPER } from './checkpoints.mjs';
+import { pageHelpers } from './harness.mjs';
+import { geometryHelpers, runAnsweringConsole } from './window_geometry.mjs';
 
 const ASKED = [
   [1080, 720],
   [1440, 900],
 ];
 
-const PAGE = (language, scale) => `${pageHelpers}
+const PAGE = (language, scale) => `${pageHelpers}${LANGUAGE_HELPER}
   const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
   const pause = (ms) => new Promise((r) => setTimeout(r, ms));
   // The test answers a request within a second or two; the page waits it out.
@@ -45,12 +43,7 @@ const PAGE = (language, scale) => `${pageHelpers}
   const controls = () => [...document.querySelectorAll('.app-titlebar button, .app-titlebar select, .navigation-rail button, .status-bar button')].filter((el) => el.getClientRects().length > 0);
 
   await waitFor(() => $('.language-switcher select'), 'the title bar');
-  const select = $('.language-switcher select');
-  if (document.documentElement.lang !== ${JSON.stringify(language)}) {
-    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, ${JSON.stringify(language)});
-    select.dispatchEvent(new Event('change', { bubbles: true }));
-  }
-  await waitFor(() => document.documentElement.lang === ${JSON.stringify(language)}, 'the language');
+  await language(${JSON.stringify(language)});
   await waitFor(() => $('.status-api') && !$('.status-api').disabled, 'the API check');
   await document.fonts.ready;
 
@@ -68,68 +61,22 @@ const PAGE = (language, scale) => `${pageHelpers}
   }
   return { lang: document.documentElement.lang, states };`;
 
-async function runScaled(language, scale) {
-  const home = privateHome();
-  const scriptPath = join(home.home, 'hook.js');
-  const resultPath = join(home.home, 'result.json');
-  writeFileSync(scriptPath, PAGE(language, scale));
-  const env = {
-    ...home.env,
-    GDK_DPI_SCALE: String(scale),
-    LANGUAGE: 'en',
-    LC_ALL: 'C.UTF-8',
-    // Without a GPU (Xvfb), drawing without the compositor keeps the pictures current.
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-    ZUVO_TEST_SCRIPT: scriptPath,
-    ZUVO_TEST_RESULT: resultPath,
-  };
-  const { child, done } = launch(process.env.ZUVO_TEST_APP, { env, timeoutMs: 180_000 });
-  const windows = [];
-  const failures = [];
-  let pending = '';
-  let chain = Promise.resolve();
-  child.stderr.on('data', (chunk) => {
-    pending += chunk;
-    const lines = pending.split('\n');
-    pending = lines.pop();
-    for (const line of lines) {
-      const asked = /zuvo-scale:(size|shot) (\S+)/.exec(line);
-      if (!asked) continue;
-      chain = chain.then(async () => {
-        try {
-          const window = windowOf(child.pid);
-          if (asked[1] === 'size') {
-            execFileSync('xdotool', ['windowsize', window, ...asked[2].split('x')]);
-          } else {
-            const file = join(SHOTS, asked[2]);
-            windows.push({ file, size: captureWindow(window, file), hints: runQuiet('xprop', ['-id', window, 'WM_NORMAL_HINTS']) });
-          }
-        } catch (error) {
-          failures.push(`${line}: ${error.message}`);
-        }
-      });
-    }
-  });
-  return { child, done, windows, failures, home, resultPath };
-}
-
 async function measure(language, scale) {
-  const run = await runScaled(language, scale);
-  const exit = await run.done;
-  const result = existsSync(run.resultPath) ? JSON.parse(readFileSync(run.resultPath, 'utf8')) : undefined;
-  run.home.cleanup();
-  assert.ok(result, `exit ${exit.code} ${exit.signal}: ${exit.stderr}`);
-  assert.deepEqual(run.failures, []);
+  // Without a GPU (Xvfb), drawing without the compositor keeps the pictures current.
+  const env = { GDK_DPI_SCALE: String(scale), LANGUAGE: 'en', LC_ALL: 'C.UTF-8', WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
+  // The window may keep a minimum larger than asked: no waiting for the new size.
+  const { run, result, shots, failures } = await runAnsweringConsole('zuvo-scale', PAGE(language, scale), env, { sync: false });
+  assert.ok(result, `exit ${run.code} ${run.signal}: ${run.stderr}`);
+  assert.deepEqual(failures, []);
   assert.equal(result.hookError, undefined, result.hookError);
   assert.equal(result.lang, language);
   assert.equal(result.states.length, 2);
-  assert.equal(run.windows.length, 2);
-  return { result, windows: run.windows };
+  assert.equal(shots.length, 2);
+  return { result, windows: shots };
 }
 
 for (const language of ['en', 'zh-Hans']) {
   test(`in ${language}, larger text keeps the page at 1080 × 720 CSS px or more and the frame's controls whole`, async () => {
-    mkdirSync(SHOTS, { recursive: true });
     // What the frame shows at the desktop's normal size: a rail label may end in an ellipsis there.
     const normal = await measure(language, 1);
     const normalProblems = new Set(normal.result.states.flatMap((s) => s.problems.map((p) => `${s.asked} ${p.replace(/\d+(\.\d+)? px of text in \d+/, 'text')}`)));

@@ -1,7 +1,11 @@
 // Reading the page's geometry in the real window: page-script helpers that
-// say what cuts a box, and the window's picture cut from the screen.
+// say what cuts a box, the window's picture cut from the screen, and a run
+// that resizes and photographs the window when the page asks on its console.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { SHOTS, privateHome, runInPageAt, runQuiet, windowOf } from './harness.mjs';
 
 /**
  * Page-script helpers, in window coordinates with half a pixel for rounding:
@@ -40,4 +44,42 @@ export function captureWindow(window, file) {
   execFileSync('import', ['-window', 'root', '-crop', `${at.WIDTH}x${at.HEIGHT}+${at.X}+${at.Y}`, '+repage', file]);
   const png = readFileSync(file);
   return [png.readUInt32BE(16), png.readUInt32BE(20)];
+}
+
+/**
+ * Runs `script` in the test build with private folders and `env`, answering
+ * the page's console lines (the test build writes them to the standard
+ * error): "TAG:size WxH" resizes the window (`sync` waits for the new size;
+ * leave it off where the window may keep a larger minimum) and
+ * "TAG:shot NAME" photographs it into SHOTS with its size hints. Gives the
+ * exit, the page's answer, the photographs and the requests that failed.
+ */
+export async function runAnsweringConsole(tag, script, env, { sync = true } = {}) {
+  const home = privateHome();
+  const ask = new RegExp(`${tag}:(size|shot) (\\S+)`);
+  const shots = [];
+  const failures = [];
+  const watch = (child) =>
+    createInterface({ input: child.stderr }).on('line', (line) => {
+      const asked = ask.exec(line);
+      if (!asked) return;
+      try {
+        const window = windowOf(child.pid);
+        if (asked[1] === 'size') {
+          execFileSync('xdotool', ['windowsize', ...(sync ? ['--sync'] : []), window, ...asked[2].split('x')]);
+        } else {
+          mkdirSync(SHOTS, { recursive: true });
+          const file = join(SHOTS, asked[2]);
+          shots.push({ file, size: captureWindow(window, file), hints: runQuiet('xprop', ['-id', window, 'WM_NORMAL_HINTS']) });
+        }
+      } catch (error) {
+        failures.push(`${line}: ${error.message}`);
+      }
+    });
+  try {
+    const { result, ...run } = await runInPageAt(home, script, { env, timeoutMs: 180_000, watch });
+    return { run, result, shots, failures };
+  } finally {
+    home.cleanup();
+  }
 }
