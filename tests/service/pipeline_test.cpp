@@ -178,9 +178,9 @@ TEST_F(PipelineTest, OtherMethodsAreSentExactlyOnce) {
 }
 
 TEST_F(PipelineTest, ThePauseHoldsNoWorker) {
-  // One worker: if the pause slept on it, the task queued behind it could
-  // only run after the second attempt.
-  platform::WorkerPool pool(1);
+  // One worker at most: if the pause slept on it, the task queued behind it
+  // could only run after the second attempt.
+  platform::WorkerPool pool(1, 1);
   fake_.on_sequence("GET", "/v1/slow-retry", {FakeReply::json(503, "{}"), FakeReply::json(200, "{}")});
   auto c = client(app_);
   c.schedule_on(pool);
