@@ -57,6 +57,9 @@ Result<DesktopAlmanacState> read_desktop_almanac_state(const shell::AppHandle& a
   auto file = platform::read_file_capped(*path, kAlmanacMaxBytes);
   switch (file.status) {
     case platform::CappedFileRead::Status::Missing:
+      // A file standing where the folder should be is not an absent state:
+      // answering the default would show the favourites as gone.
+      if (file.folder_is_file) return fail(std::string(kReadFailed));
       return DesktopAlmanacState{};
     case platform::CappedFileRead::Status::Failed:
       return fail(std::string(kReadFailed));

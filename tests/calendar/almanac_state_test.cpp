@@ -457,12 +457,19 @@ TEST_F(AlmanacCommandsTest, PathReadAndClockFailuresAnswerTheirCodes) {
             "ALMANAC_STATE_READ_FAILED");
   fs::remove(file());
 
-  // A file where the folder should be reads as missing; writing there fails.
-  fs::remove_all(page_.app.config_dir);
-  fs::create_directories(page_.app.config_dir.parent_path());
-  std::ofstream(page_.app.config_dir) << "x";
-  EXPECT_EQ(seen_by_page(page_.call("get_desktop_almanac_state", Json::object())), kEmptyFile);
-  EXPECT_EQ(seen_by_page(page_.call("clear_almanac_favorites", Json::object())), "ALMANAC_STATE_WRITE_FAILED");
+  // A file where the folder (or the folder above it, as when XDG_CONFIG_HOME
+  // names a file) should be: the state cannot be read, which is not an empty one.
+  for (const fs::path& blocked : {page_.app.config_dir, page_.app.config_dir.parent_path()}) {
+    fs::remove_all(page_.app.config_dir.parent_path());
+    fs::create_directories(blocked.parent_path());
+    std::ofstream(blocked) << "x";
+    EXPECT_EQ(seen_by_page(page_.call("get_desktop_almanac_state", Json::object())), "ALMANAC_STATE_READ_FAILED")
+        << blocked;
+    EXPECT_EQ(seen_by_page(page_.call("clear_almanac_favorites", Json::object())), "ALMANAC_STATE_READ_FAILED")
+        << blocked;
+    fs::remove(blocked);
+  }
+  fs::create_directories(page_.app.config_dir);
 
   for (const fs::path& dir : {fs::path(), fs::path("relative/config")}) {
     const shell::AppHandle app{dir, page_.app.api_origin, {}};
