@@ -524,7 +524,9 @@ void on_test_script_done(GObject* source, GAsyncResult* result, gpointer data) {
     std::printf("%s\n", out.c_str());
     std::fflush(stdout);
   }
-  if (g_getenv("ZUVO_TEST_KEEP_OPEN") == nullptr) gtk_window_close(GTK_WINDOW(app->window));
+  // A quit (a signal, the window closed) cuts a running script short: its
+  // call then ends with the window already gone.
+  if (g_getenv("ZUVO_TEST_KEEP_OPEN") == nullptr && app->window != nullptr) gtk_window_close(GTK_WINDOW(app->window));
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {

@@ -66,3 +66,32 @@ test('SIGTERM, SIGINT and SIGHUP quit normally; a killed run’s folder goes at 
     home.cleanup();
   }
 });
+
+test('a signal while the page script is still running quits with status 0', async () => {
+  for (const signal of ['SIGTERM', 'SIGINT']) {
+    const home = privateHome();
+    try {
+      const script = join(home.home, 'hook.js');
+      // The script leaves a mark on disk (a local command's file), then waits far longer than the test.
+      writeFileSync(
+        script,
+        "await window.__ZUVO_HOST__.invoke('record_almanac_query', { activityKey: '出行', type: 1 }); " +
+          'await new Promise((r) => setTimeout(r, 600_000)); return 1;',
+      );
+      const run = launch(TEST_APP, {
+        env: { ...home.env, ZUVO_TEST_SCRIPT: script, ZUVO_TEST_RESULT: `${script}.json` },
+        timeoutMs: 120_000,
+      });
+      const marked = () => readdirSync(home.env.XDG_CONFIG_HOME, { recursive: true }).some((name) => name.endsWith('almanac.json'));
+      for (let i = 0; i < 1200 && run.child.exitCode === null && !(existsSync(home.env.XDG_CONFIG_HOME) && marked()); i++) {
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      assert.ok(run.child.exitCode === null && marked(), 'the script is running');
+      run.child.kill(signal);
+      const ended = await run.done;
+      assert.deepEqual([ended.code, ended.signal], [0, null], `${signal}: ${ended.stderr}`);
+    } finally {
+      home.cleanup();
+    }
+  }
+});
