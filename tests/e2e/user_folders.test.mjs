@@ -4,11 +4,21 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { DISPATCH, privateHome, runInPageAt } from './harness.mjs';
+import { DISPATCH, pageHelpers, privateHome, runInPageAt } from './harness.mjs';
 
 const ID = 'org.ferulcade.native.app.zuvo';
+// The calendar's notice when its local state cannot be read, in every language.
+const ALMANAC_LOAD_FAILED = [
+  '本地择日资料读取失败，请重试。',
+  '本機擇日資料讀取失敗，請重試。',
+  'Could not load local date-finder data.',
+  'No se pudieron cargar los datos locales del buscador.',
+  'ローカルの日取りデータを読み込めませんでした。',
+  '로컬 택일 데이터를 불러오지 못했습니다.',
+  'โหลดข้อมูลค้นหาวันในเครื่องไม่สำเร็จ',
+];
 
 // A home of its own with relative XDG values; `work` is the folder the process starts in.
 function relativeHome() {
@@ -70,6 +80,40 @@ test('the window keeps its settings and web storage under $HOME when the XDG fol
     for (const name of names) assert.equal(existsSync(name), false, `${name} under ${process.cwd()}`);
   } finally {
     for (const name of names) rmSync(name, { recursive: true, force: true });
+    home.cleanup();
+  }
+});
+
+test('with XDG_CONFIG_HOME naming a file, the local reads answer their read failures and the calendar says so', async () => {
+  const home = privateHome();
+  try {
+    writeFileSync(home.env.XDG_CONFIG_HOME, 'not a folder');
+    const script = `${pageHelpers}
+      const answer = async (name) => {
+        try {
+          await window.__ZUVO_HOST__.invoke(name, {});
+          return 'answered';
+        } catch (error) {
+          return String(error.message ?? error);
+        }
+      };
+      const codes = {};
+      for (const name of ['get_desktop_preferences', 'get_daily_hexagram_state', 'get_desktop_almanac_state']) {
+        codes[name] = await answer(name);
+      }
+      await waitFor(() => $('.rail-button[data-nav=calendar]'), 'the rail');
+      $('.rail-button[data-nav=calendar]').click();
+      const notices = ${JSON.stringify(ALMANAC_LOAD_FAILED)};
+      await waitFor(() => notices.some((text) => document.body.innerText.includes(text)), 'the load failure notice');
+      return codes;`;
+    const run = await runInPageAt(home, script);
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(run.result, {
+      get_desktop_preferences: 'PREFERENCES_READ_FAILED',
+      get_daily_hexagram_state: 'DAILY_HEXAGRAM_STATE_READ_FAILED',
+      get_desktop_almanac_state: 'ALMANAC_STATE_READ_FAILED',
+    });
+  } finally {
     home.cleanup();
   }
 });
