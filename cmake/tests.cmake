@@ -116,7 +116,8 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/label_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/keyboard_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/confirm_keyring.mjs)
   # The avatar's open dialog, signed in from the test keyring, on a display and
   # a service port of its own like the other dialog tests.
   add_test(NAME desktop_avatar_dialog_e2e

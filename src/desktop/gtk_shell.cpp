@@ -1,6 +1,7 @@
 #include "desktop/gtk_shell.h"
 
 #include "desktop/media_player.h"
+#include "desktop/script_dialogs.h"
 #include "desktop/test_hooks.h"
 #include "desktop/text_scale.h"
 
@@ -618,6 +619,7 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
   g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(app.view, "create", G_CALLBACK(on_create_web_view), &app);
   g_signal_connect(app.view, "context-menu", G_CALLBACK(on_context_menu), &app);
+  answer_script_dialogs(app.view, app.context->configuration.product_name);
 #ifdef ZUVO_TEST_BUILD
   g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
 #endif
