@@ -171,6 +171,7 @@ struct App {
   ScaledWindow scaled;
   // The window manager's frame round the window, once it has told it.
   FrameExtents frame;
+  std::unique_ptr<ScriptDialogs> dialogs;
   bool quitting = false;
 #ifdef ZUVO_TEST_BUILD
   bool hook_started = false;
@@ -665,6 +666,7 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
   webkit_user_script_unref(bridge);
+  app.dialogs->listen(content, allow_list);
 
   app.view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content, nullptr));
@@ -681,7 +683,7 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
   g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(app.view, "create", G_CALLBACK(on_create_web_view), &app);
   g_signal_connect(app.view, "context-menu", G_CALLBACK(on_context_menu), &app);
-  answer_script_dialogs(app.view, app.context->configuration.product_name);
+  app.dialogs->answer(app.view);
 #ifdef ZUVO_TEST_BUILD
   g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
 #endif
@@ -782,6 +784,7 @@ int Shell::run(const shell::ApplicationContext& context) {
   app.schemes = &schemes_;
   app.origin = page_origin();
   app.prefetched = prefetched;
+  app.dialogs = std::make_unique<ScriptDialogs>(context.configuration.product_name);
 
   g_set_application_name(context.configuration.product_name.c_str());
   GtkApplication* gtk_app = gtk_application_new(context.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);

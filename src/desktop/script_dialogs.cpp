@@ -2,9 +2,75 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+#include <string_view>
+
 namespace zuvo::desktop {
 
 namespace {
+
+constexpr const char* kLanguageChannel = "zuvoLanguage";
+
+// Tells the host the root's lang whenever the page sets it.
+constexpr const char* kLanguageScript = R"JS((function () {
+  'use strict';
+  if (window.top !== window) return;
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers.zuvoLanguage;
+  if (!channel) return;
+  var told = null;
+  function tell() {
+    var lang = document.documentElement.lang;
+    if (lang && lang !== told) {
+      told = lang;
+      channel.postMessage(lang);
+    }
+  }
+  function watch() {
+    if (!document.documentElement) return false;
+    new MutationObserver(tell).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
+    tell();
+    return true;
+  }
+  if (!watch()) {
+    var waiting = new MutationObserver(function () {
+      if (watch()) waiting.disconnect();
+    });
+    waiting.observe(document, { childList: true });
+  }
+})();)JS";
+
+struct ButtonWords {
+  std::string_view language;
+  const char* cancel;
+  const char* ok;
+};
+
+// The interface's languages and their words for the two answers.
+constexpr ButtonWords kButtonWords[] = {
+    {"zh-Hans", "取消", "确定"}, {"zh-Hant", "取消", "確定"}, {"en", "_Cancel", "_OK"}, {"es", "_Cancelar", "_Aceptar"},
+    {"ja", "キャンセル", "OK"},  {"ko", "취소", "확인"},      {"th", "ยกเลิก", "ตกลง"},
+};
+
+const ButtonWords* words_for(std::string_view language) {
+  for (const ButtonWords& words : kButtonWords) {
+    if (words.language == language) return &words;
+  }
+  return nullptr;
+}
+
+gboolean on_language(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* dialogs = static_cast<ScriptDialogs*>(data);
+  if (jsc_value_is_string(message)) {
+    std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(message), g_free);
+    // Only a language the interface has: anything else leaves the words as they are.
+    if (const ButtonWords* words = words_for(text.get())) dialogs->set_language(std::string(words->language));
+  }
+  JSCValue* nothing = jsc_value_new_null(jsc_value_get_context(message));
+  webkit_script_message_reply_return_value(reply, nothing);
+  g_object_unref(nothing);
+  return TRUE;
+}
 
 // One script dialog waiting for its box: answered once, when the user
 // answers or the box goes away with the window.
@@ -45,17 +111,22 @@ void on_destroyed(GtkWidget*, gpointer data) {
 }
 
 gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
-  const auto* title = static_cast<const std::string*>(data);
+  const auto* dialogs = static_cast<const ScriptDialogs*>(data);
+  const ButtonWords* words = words_for(dialogs->language());
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   const bool alert = type == WEBKIT_SCRIPT_DIALOG_ALERT;
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWindow* parent = gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;
-  // GTK's own OK and Cancel, in the system's language.
+  // The page's words when it has told its language; GTK's own, in the system's language, before.
+  const GtkButtonsType buttons = words != nullptr ? GTK_BUTTONS_NONE : alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL;
   GtkWidget* box = gtk_message_dialog_new(
       parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION, alert ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
-      webkit_script_dialog_get_message(dialog));
-  gtk_window_set_title(GTK_WINDOW(box), title->c_str());
+      alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION, buttons, "%s", webkit_script_dialog_get_message(dialog));
+  if (words != nullptr) {
+    if (!alert) gtk_dialog_add_button(GTK_DIALOG(box), words->cancel, GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(box), words->ok, GTK_RESPONSE_OK);
+  }
+  gtk_window_set_title(GTK_WINDOW(box), dialogs->title().c_str());
   auto* pending = new PendingDialog{webkit_script_dialog_ref(dialog)};
   // The safe answer is the default: Return on a confirmation cancels, as Escape does.
   const int safe = alert ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL;
@@ -84,8 +155,18 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
 
 }  // namespace
 
-void answer_script_dialogs(WebKitWebView* view, const std::string& title) {
-  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), const_cast<std::string*>(&title));
+void ScriptDialogs::listen(WebKitUserContentManager* content, const char* const* allow_list) {
+  g_signal_connect(content, "script-message-with-reply-received::zuvoLanguage", G_CALLBACK(on_language), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kLanguageChannel, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(kLanguageScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                    const_cast<const char**>(allow_list), nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+void ScriptDialogs::answer(WebKitWebView* view) {
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), this);
 }
 
 }  // namespace zuvo::desktop

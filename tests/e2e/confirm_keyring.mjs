@@ -4,7 +4,8 @@
 // editor's "discard the changes?" and a record's delete open a dialog of the
 // window titled "Tevrando" (not the web view's "JavaScript - …" box); Return
 // and Escape both answer no (the editor stays open, nothing is deleted) and
-// choosing OK (its mnemonic, Alt+O) answers yes.
+// choosing OK (its mnemonic, Alt+O) answers yes. The box's buttons speak the
+// page's language: in Spanish "Aceptar" (Alt+A) answers yes.
 //
 // The page asks for each confirmation through a city search on the loopback
 // service (a checkpoint "confirm-TRIGGER-ANSWER"): the test presses TRIGGER in
@@ -49,16 +50,20 @@ const FLOW = `${pageHelpers}${emailSignIn}${CHECKPOINT_HELPERS}
     out.discard.push({ answer, open: Boolean($('.record-editor-dialog')), name: $('.record-editor-dialog input[name=name]')?.value });
   }
 
-  // The record's delete, pressed with Return on its button.
-  await waitFor(() => canvasButton('Delete record') && !canvasButton('Delete record').disabled, 'the delete button');
-  for (const answer of ${JSON.stringify(ANSWERS)}) {
-    const button = canvasButton('Delete record');
-    if (!button) break;
-    button.focus();
-    await checkpoint('confirm-Return-' + answer);
-    await frames();
-    out.remove.push(answer);
-  }
+  // The record's delete, pressed with Return on its button: in English, then
+  // in Spanish, where the box's words follow the page (Alt+A: "Aceptar").
+  const remove = async (label, answers) => {
+    await waitFor(() => canvasButton(label) && !canvasButton(label).disabled, 'the delete button');
+    for (const answer of answers) {
+      canvasButton(label).focus();
+      await checkpoint('confirm-Return-' + answer);
+      await frames();
+      out.remove.push(answer);
+    }
+  };
+  await remove('Delete record', ['Return', 'Escape']);
+  await language('es');
+  await remove('Eliminar registro', ['Return', 'alt+a']);
   await waitFor(() => !$('.record-card'), 'the record gone');
   return out;`;
 
@@ -86,9 +91,9 @@ test("a confirmation is the app's own box: Return and Escape answer no, OK answe
     runQuiet('xdotool', ['windowfocus', '--sync', state.main, 'key', '--clearmodifiers', trigger]);
     const [box] = await until(() => dialogs().length > 0 && dialogs(), 'the confirmation box');
     const entry = { trigger, answer, title: runQuiet('xdotool', ['getwindowname', box]), mainTitle: runQuiet('xdotool', ['getwindowname', state.main]) };
-    if (seen.length === 0) {
+    if (seen.length === 0 || answer === 'alt+a') {
       mkdirSync(SHOTS, { recursive: true });
-      entry.shot = join(SHOTS, 'confirm-box.png');
+      entry.shot = join(SHOTS, `confirm-box-${seen.length}.png`);
       execFileSync('import', ['-window', 'root', entry.shot]);
     }
     runQuiet('xdotool', ['windowfocus', '--sync', box, 'key', '--clearmodifiers', answer]);
@@ -114,7 +119,7 @@ test("a confirmation is the app's own box: Return and Escape answer no, OK answe
   try {
     const result = await app.result();
     assert.equal(result.hookError, undefined, result.hookError);
-    assert.equal(seen.length, 6, JSON.stringify(seen));
+    assert.equal(seen.length, 7, JSON.stringify(seen));
     for (const entry of seen) {
       assert.equal(entry.title, 'Tevrando', JSON.stringify(entry));
       assert.doesNotMatch(entry.mainTitle ?? '', /JavaScript/);
@@ -126,9 +131,9 @@ test("a confirmation is the app's own box: Return and Escape answer no, OK answe
       { answer: 'alt+o', open: false },
     ]);
     // Return and Escape delete nothing; OK deletes the record once.
-    assert.deepEqual(result.remove, ANSWERS);
+    assert.deepEqual(result.remove, ['Return', 'Escape', 'Return', 'alt+a']);
     assert.deepEqual(deleted, [`/v1/bazi/delete/${RECORD.id}`]);
-    console.info(`confirmation box: ${seen[0].shot}`);
+    console.info(`confirmation boxes: ${seen.filter((e) => e.shot).map((e) => e.shot).join(' ')}`);
   } finally {
     await app.stop();
     await service.close();
