@@ -188,8 +188,12 @@ double screen_text_scale(GdkScreen* screen) {
   return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
-GdkRectangle work_area(GdkDisplay* display) {
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+// The usable area of the monitor the window is on (the primary one before it is shown).
+GdkRectangle work_area(GtkWidget* window) {
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkWindow* surface = gtk_widget_get_window(window);
+  GdkMonitor* monitor = surface != nullptr ? gdk_display_get_monitor_at_window(display, surface) : nullptr;
+  if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
   GdkRectangle area{};
   if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
@@ -268,7 +272,7 @@ void keep_in_work_area(GtkWindow* window, const ScaledWindow& scaled, const GdkR
 void apply_window_scale(App& app, GdkScreen* screen, bool initial) {
   const auto& settings = app.context->configuration.main_window;
   app.text_scale = screen_text_scale(screen);
-  const GdkRectangle area = work_area(gdk_screen_get_display(screen));
+  const GdkRectangle area = work_area(app.window);
   const WindowSize room = room_inside({area.width, area.height}, app.frame);
   app.scaled =
       scale_window(app.text_scale, {settings.min_width, settings.min_height}, {settings.width, settings.height}, room);
