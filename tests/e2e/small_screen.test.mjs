@@ -60,6 +60,8 @@ function framed(window) {
 const PAGE = `${pageHelpers}${CHECKPOINT_HELPERS}${geometryHelpers}
   await waitFor(() => $('.status-api') && !$('.status-api').disabled, 'the status bar');
   await document.fonts.ready;
+  // The views' entrance has played (the photograph shows them drawn).
+  await waitFor(() => document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity), 'the entrance');
   await checkpoint('framed');
   await frames();
   const controls = [...document.querySelectorAll('.app-titlebar button, .navigation-rail button, .status-bar button')].filter((el) => el.getClientRects().length > 0);
