@@ -83,8 +83,9 @@ if(NOT ZUVO_SANITIZE)
   # The hexagram, quit-in-flight, lesson video (also under a flood of
   # connections) and academy tests serve the test build's service port:
   # they run with the sign-in tests below, one file at a time; so do the frame's
-  # fitting and text-scaling tests, whose screenshots need the only window on the display.
-  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|quit_in_flight|lesson_video|lesson_video_flood|academy|frame_fit|text_scale)\\.test\\.mjs$")
+  # fitting and text-scaling tests, whose screenshots need the only window on the display
+  # (the small screens' test makes screens of its own, with a window manager).
+  list(FILTER ZUVO_E2E_TESTS EXCLUDE REGEX "/(print_export|account_avatar|biometric_upload|feedback_dialog|ziwei_export|hexagram|quit_in_flight|lesson_video|lesson_video_flood|academy|frame_fit|text_scale|small_screen)\\.test\\.mjs$")
   add_test(NAME desktop_e2e
     COMMAND ${NODE} --test --test-concurrency=4 ${ZUVO_E2E_TESTS})
   add_test(NAME desktop_dialogs_e2e
@@ -116,7 +117,9 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/label_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/keyboard_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs)
+      ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/small_screen.test.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/confirm_keyring.mjs)
   # The avatar's open dialog, signed in from the test keyring, on a display and
   # a service port of its own like the other dialog tests.
   add_test(NAME desktop_avatar_dialog_e2e

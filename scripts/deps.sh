@@ -11,7 +11,7 @@ PACKAGES=(
   libsecret-1-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev lld
-  xvfb xauth x11-utils xdotool imagemagick dbus dbus-x11 gnome-keyring poppler-utils
+  xvfb xauth x11-utils xdotool openbox imagemagick dbus dbus-x11 gnome-keyring poppler-utils
   libsecret-tools
   desktop-file-utils appstream librsvg2-bin file fakeroot dpkg-dev
   fonts-noto-cjk fonts-noto-core fonts-noto-color-emoji

@@ -1,6 +1,7 @@
 #include "desktop/gtk_shell.h"
 
 #include "desktop/media_player.h"
+#include "desktop/script_dialogs.h"
 #include "desktop/test_hooks.h"
 #include "desktop/text_scale.h"
 
@@ -168,6 +169,9 @@ struct App {
   // the window is made and again when the resolution changes.
   double text_scale = 1.0;
   ScaledWindow scaled;
+  // The window manager's frame round the window, once it has told it.
+  FrameExtents frame;
+  std::unique_ptr<ScriptDialogs> dialogs;
   bool quitting = false;
 #ifdef ZUVO_TEST_BUILD
   bool hook_started = false;
@@ -184,13 +188,38 @@ double screen_text_scale(GdkScreen* screen) {
   return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
-WindowSize work_area(GdkDisplay* display) {
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+// The usable area of the monitor the window is on (the primary one before it is shown).
+GdkRectangle work_area(GtkWidget* window) {
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkWindow* surface = gtk_widget_get_window(window);
+  GdkMonitor* monitor = surface != nullptr ? gdk_display_get_monitor_at_window(display, surface) : nullptr;
+  if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr) return {};
   GdkRectangle area{};
-  gdk_monitor_get_workarea(monitor, &area);
-  return {area.width, area.height};
+  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+// The frame the window manager draws round the window (_NET_FRAME_EXTENTS),
+// once it has said; none before, or without a window manager.
+FrameExtents reported_frame(GtkWidget* window) {
+  GdkWindow* surface = gtk_widget_get_window(window);
+  if (surface == nullptr) return {};
+  GdkAtom type = GDK_NONE;
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  FrameExtents frame;
+  if (gdk_property_get(surface, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                       gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE, &type, &format, &length, &data) &&
+      format == 32 && static_cast<std::size_t>(length) >= 4 * sizeof(long)) {
+    // Format 32 arrives as C longs: left, right, top, bottom.
+    const auto* sides = reinterpret_cast<const long*>(data);
+    frame = {static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+             static_cast<int>(sides[3])};
+  }
+  g_free(data);
+  return frame;
 }
 
 // Runs on every allocation of the view, so it asks the screen nothing: the
@@ -209,11 +238,44 @@ void apply_zoom(App& app) {
     webkit_web_view_set_zoom_level(app.view, level);
 }
 
+// Shown, the window with its frame stays inside the work area: the window is
+// made smaller (never below its minimum, which the room holds) and moved in.
+void keep_in_work_area(GtkWindow* window, const ScaledWindow& scaled, const GdkRectangle& area,
+                       const FrameExtents& frame, WindowSize room) {
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  int fitted_width = std::max(width, scaled.minimum.width);
+  int fitted_height = std::max(height, scaled.minimum.height);
+  if (room.width > 0 && room.height > 0) {
+    fitted_width = std::min(fitted_width, room.width);
+    fitted_height = std::min(fitted_height, room.height);
+  }
+  if (fitted_width != width || fitted_height != height) gtk_window_resize(window, fitted_width, fitted_height);
+  if (area.width <= 0 || area.height <= 0) return;
+  // Where the frame stands on the screen now (GTK's own idea of the position
+  // lags behind the window manager's placing).
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+  if (surface == nullptr) return;
+  GdkRectangle outer{};
+  gdk_window_get_frame_extents(surface, &outer);
+  const int x = outer.x;
+  const int y = outer.y;
+  const int outer_width = fitted_width + frame.left + frame.right;
+  const int outer_height = fitted_height + frame.top + frame.bottom;
+  const int moved_x = std::max(area.x, std::min(x, area.x + area.width - outer_width));
+  const int moved_y = std::max(area.y, std::min(y, area.y + area.height - outer_height));
+  // With the default gravity the position asked for is the frame's top-left corner.
+  if (moved_x != x || moved_y != y) gtk_window_move(window, moved_x, moved_y);
+}
+
 void apply_window_scale(App& app, GdkScreen* screen, bool initial) {
   const auto& settings = app.context->configuration.main_window;
   app.text_scale = screen_text_scale(screen);
-  app.scaled = scale_window(app.text_scale, {settings.min_width, settings.min_height},
-                            {settings.width, settings.height}, work_area(gdk_screen_get_display(screen)));
+  const GdkRectangle area = work_area(app.window);
+  const WindowSize room = room_inside({area.width, area.height}, app.frame);
+  app.scaled =
+      scale_window(app.text_scale, {settings.min_width, settings.min_height}, {settings.width, settings.height}, room);
   const ScaledWindow& scaled = app.scaled;
   GtkWindow* window = GTK_WINDOW(app.window);
   if (initial) gtk_window_set_default_size(window, scaled.initial.width, scaled.initial.height);
@@ -221,20 +283,25 @@ void apply_window_scale(App& app, GdkScreen* screen, bool initial) {
   limits.min_width = scaled.minimum.width;
   limits.min_height = scaled.minimum.height;
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
-  if (!initial) {
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(window, &width, &height);
-    if (width < scaled.minimum.width || height < scaled.minimum.height) {
-      gtk_window_resize(window, std::max(width, scaled.minimum.width), std::max(height, scaled.minimum.height));
-    }
-  }
+  if (!initial) keep_in_work_area(window, scaled, area, app.frame, room);
   apply_zoom(app);
 }
 
 void on_screen_resolution(GdkScreen* screen, GParamSpec*, gpointer data) {
   auto* app = static_cast<App*>(data);
   if (app->window != nullptr && app->view != nullptr) apply_window_scale(*app, screen, false);
+}
+
+// The window manager tells the frame's size once it has framed the window
+// (and again when it changes it): the window's sizes leave room for it.
+gboolean on_window_property(GtkWidget* widget, GdkEventProperty* event, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (event->atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") || app->view == nullptr) return FALSE;
+  const FrameExtents frame = reported_frame(widget);
+  if (frame == app->frame) return FALSE;
+  app->frame = frame;
+  apply_window_scale(*app, gtk_widget_get_screen(widget), false);
+  return FALSE;
 }
 
 void on_view_allocated(GtkWidget*, GdkRectangle*, gpointer data) {
@@ -249,9 +316,8 @@ void on_view_allocated(GtkWidget*, GdkRectangle*, gpointer data) {
 void finish_scheme_request(WebKitURISchemeRequest* request, shell::SchemeResponse& answer) {
   auto* owned = new std::vector<std::uint8_t>(std::move(answer.body));
   const auto size = owned->size();
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), size,
-                                             [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
-                                             owned);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), size, [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
@@ -469,7 +535,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
-GtkWidget* on_create_web_view(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+GtkWidget* on_create_web_view(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;
+}
 
 // Reload and history items would take the page away from its own state.
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
@@ -554,8 +622,8 @@ GdkPixbuf* window_icon(const shell::WindowIcon& icon) {
 WebKitWebContext* make_web_context(App& app) {
   const std::string data_dir = platform::app_data_dir(config::kIdentifier).string();
   const std::string cache_dir = platform::app_cache_dir(config::kIdentifier).string();
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
   // The web process releases memory (caches, a full collection, the allocators'
   // free pages) only above a share of its memory limit. The default limit is the
   // machine's RAM up to 3 GB, so the first release came near 1 GB and the page grew
@@ -570,7 +638,7 @@ WebKitWebContext* make_web_context(App& app) {
   webkit_memory_pressure_settings_set_strict_threshold(pressure, kWebProcessHardReleaseShare);
   webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
   auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-                                                       "memory-pressure-settings", pressure, nullptr));
+                                                      "memory-pressure-settings", pressure, nullptr));
   webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
 
@@ -604,9 +672,10 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
   webkit_user_script_unref(bridge);
+  app.dialogs->listen(content, allow_list);
 
-  app.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                          content, nullptr));
+  app.view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content, nullptr));
   g_object_unref(content);
   g_object_unref(web_context);
   ZUVO_STARTUP_STEP("web-view");
@@ -620,6 +689,7 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
   g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(app.view, "create", G_CALLBACK(on_create_web_view), &app);
   g_signal_connect(app.view, "context-menu", G_CALLBACK(on_context_menu), &app);
+  app.dialogs->answer(app.view);
 #ifdef ZUVO_TEST_BUILD
   g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), &app);
 #endif
@@ -637,6 +707,8 @@ void create_main_window(GtkApplication* gtk_app, App& app) {
   GdkScreen* screen = gtk_window_get_screen(window);
   apply_window_scale(app, screen, true);
   g_signal_connect(app.view, "size-allocate", G_CALLBACK(on_view_allocated), &app);
+  gtk_widget_add_events(app.window, GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect(app.window, "property-notify-event", G_CALLBACK(on_window_property), &app);
   const gulong follow = g_signal_connect(screen, "notify::resolution", G_CALLBACK(on_screen_resolution), &app);
   g_signal_connect_swapped(app.window, "destroy", G_CALLBACK(+[](gpointer handler, GObject* destroyed) {
                              g_signal_handler_disconnect(gtk_widget_get_screen(GTK_WIDGET(destroyed)),
@@ -718,6 +790,7 @@ int Shell::run(const shell::ApplicationContext& context) {
   app.schemes = &schemes_;
   app.origin = page_origin();
   app.prefetched = prefetched;
+  app.dialogs = std::make_unique<ScriptDialogs>(context.configuration.product_name);
 
   g_set_application_name(context.configuration.product_name.c_str());
   GtkApplication* gtk_app = gtk_application_new(context.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
