@@ -161,7 +161,7 @@ export function App() {
     },
     onSessionLost: expireSession,
     onUnreadCount: setUnreadCount,
-  });
+  }, account.key);
 
   // The chart area's module is wanted as soon as records may arrive.
   useEffect(() => {
