@@ -1,5 +1,6 @@
 // Two accounts in one window against one loopback service (session in a test
-// keyring, run through scripts/with-keyring.sh). For each casting tool,
+// keyring, run through scripts/with-keyring.sh). A cast made signed out stays
+// through the sign-in that saves it. For each casting tool,
 // account A casts with a private question, saves it and asks for its report,
 // and signs out while the report is being written; account B then signs in
 // in the same window, casts and asks for a report of its own and waits until
@@ -136,12 +137,32 @@ const FLOW = `${pageHelpers}${signInAs}
     await waitFor(() => $('.desktop-shell').dataset.session === 'signed-out', 'the sign-out');
   };
 
-  const seen = {};
-  for (const tool of Object.keys(TOOLS)) {
-    await signIn('anna@example.com');
+  const openTool = async (tool) => {
+    await waitFor(() => $('.rail-button[data-nav=divination]'), 'the rail');
     $('.rail-button[data-nav=divination]').click();
     await waitFor(() => $('.divination-ribbon-tool[data-tool=' + tool + ']'), 'the tool ribbon');
     $('.divination-ribbon-tool[data-tool=' + tool + ']').click();
+    await waitFor(() => $('.casting-tool[data-tool=' + tool + ']'), 'the ' + tool + ' tool');
+  };
+
+  // A cast made signed out belongs to no account: it waits through the sign-in to be saved.
+  await openTool('liuyao');
+  await TOOLS.liuyao.fill();
+  setValue($('select[name=category]'), 'career');
+  setValue($('textarea[name=matter]'), '未登录时的问题');
+  $('.workshop-cast').click();
+  await waitFor(() => $('.liuyao-result'), 'the signed-out cast');
+  $('.workshop-save').click();
+  await waitFor(() => $('.auth-dialog, [role=dialog]'), 'the sign-in asked for');
+  await signIn('anna@example.com');
+  await waitFor(() => $('.workshop-save') && $('.workshop-save').textContent === 'Save', 'the save button');
+  const keptCast = { result: Boolean($('.liuyao-result')), question: $('textarea[name=matter]').value };
+  await signOut();
+
+  const seen = { keptCast };
+  for (const tool of Object.keys(TOOLS)) {
+    await signIn('anna@example.com');
+    await openTool(tool);
     await castAndAsk(tool, 'A的私事');
     const asA = shown(tool);
     await signOut();
@@ -168,6 +189,7 @@ test('a casting tool shows nothing of the account that signed out and asks nothi
     const { result } = run;
     assert.ok(result, run.stderr);
     assert.equal(result.hookError, undefined, result.hookError);
+    assert.deepEqual(result.keptCast, { result: true, question: '未登录时的问题' });
     const nothing = { question: false, name: false, result: false, progress: false, readReport: false };
     for (const tool of TOOLS) {
       const seen = result[tool.id];
