@@ -107,6 +107,7 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/academy.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/divination_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/qimen_keyring.mjs
+      ${CMAKE_SOURCE_DIR}/tests/e2e/accounts_apart_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/calendar_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/lingji_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/life_tools_keyring.mjs

@@ -151,6 +151,23 @@ describe('the account workspace', () => {
     expect(problems).toEqual([]);
   });
 
+  it('clears a failed save\'s banner once the next save goes through', async () => {
+    const { page, problems } = await openAccount();
+    const unavailable = '账号资料更新暂不可用（500）';
+    await page.locator('.account-profile-form input[name=nickname]').waitFor();
+    await setValue(page, '.account-profile-form input[name=nickname]', 'Lan Qiong');
+    await service(page, (s) => (s.failures['update_account_profile'] = '账号资料更新暂不可用（500）'));
+    await page.locator('.account-save').click();
+    await expect.poll(() => page.locator('.account-banner p').textContent()).toBe(unavailable);
+
+    await service(page, (s) => delete s.failures['update_account_profile']);
+    await page.locator('.account-save').click();
+    await expect.poll(() => page.locator('.toast').textContent()).toBe(en['account.profileSaved']);
+    expect(await page.locator('.account-banner').count()).toBe(0);
+    expect(await calls(page, 'update_account_profile').then((made) => made.length)).toBe(2);
+    expect(problems).toEqual([]);
+  });
+
   it('pages the wallet and shows only the new filter after a switch during a load', async () => {
     const { page, problems } = await openAccount({ fill: (s) => (s.held = ['all']) });
     await page.locator('.account-profile-form').waitFor();

@@ -149,7 +149,7 @@ export const emailSignIn = `
  * A JSON service on the test build's API origin. `answer` gets each request
  * ({ method, path, query, body }, query as URLSearchParams) and gives
  * [status, reply] (or a promise of it), or nothing for a 404. Every request is
- * kept in `requests`.
+ * kept in `requests`, with the session it carried (`authorization`).
  */
 export async function serveJson(answer) {
   const { createServer } = await import('node:http');
@@ -159,7 +159,7 @@ export async function serveJson(answer) {
     req.on('data', (chunk) => (body += chunk));
     req.on('end', async () => {
       const [path, search = ''] = req.url.split('?');
-      const request = { method: req.method, path, query: search, body };
+      const request = { method: req.method, path, query: search, body, authorization: req.headers.authorization };
       requests.push(request);
       // An answer may be a promise: the reply then waits for it (a checkpoint the page awaits).
       const [status, reply] = (await answer({ ...request, query: new URLSearchParams(search) })) ?? [404, { error: 404, message: 'not found' }];

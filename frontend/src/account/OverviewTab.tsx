@@ -78,6 +78,8 @@ export function OverviewTab(props: OverviewTabProps) {
         await recordDesktopProfileBirthdayMutation(today).catch(() => props.onNotify(t('account.preferences.saveFailed')));
       }
       props.replaceProfile(answer);
+      // The failure this save replaces is over.
+      props.setBanner('');
       props.onAccountChanged();
       props.onNotify(t('account.profileSaved'));
     } catch (failure) {

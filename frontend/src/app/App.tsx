@@ -28,6 +28,7 @@ import { shortcutAction, type NavigationId } from './navigation';
 import { NavigationRail } from './NavigationRail';
 import { readApiHealth, visibleRecords, type LibrarySource } from '../bazi/records';
 import { RecordSidebar, type ChartSystem } from './RecordSidebar';
+import { useAccountScope, useAccountState } from './accountScope';
 import { useSessionLoops } from './sessionLoops';
 import { StatusBar, type ApiHealthState } from './StatusBar';
 import { useRecordLibrary } from '../bazi/useRecordLibrary';
@@ -95,16 +96,18 @@ export function App() {
   const [activeTab, setActiveTab] = useState<BaziChartTab>('basic');
   const [apiHealth, setApiHealth] = useState<ApiHealthState>(null);
   const [runtime, setRuntime] = useState<RuntimeInfo>(INITIAL_RUNTIME_INFO);
-  const [hasSession, setHasSession] = useState(false);
-  const [unreadCount, setUnreadCount] = useState(0);
+  const [account, accountEvent] = useAccountScope();
+  const hasSession = account.hasSession;
+  const [unreadCount, setUnreadCount] = useAccountState(account.key, 0);
   // Raised each time the parameters panel is asked for; read by the inspector.
   const [parameterRequestNonce, setParameterRequestNonce] = useState(0);
   const [inspection, setInspection] = useState<Inspection | null>(null);
   const [fortuneContext, setFortuneContext] = useState<FortuneContext | null>(null);
-  const [baziReportTarget, setBaziReportTarget] = useState<{ nonce: number; reportType: string } | null>(null);
-  const [reportTarget, setReportTarget] = useState<ReportTarget | null>(null);
-  const [accountTarget, setAccountTarget] = useState<AccountTarget | null>(null);
-  const [editorState, setEditorState] = useState<EditorState | null>(null);
+  // What the frame keeps for the signed-in account goes with it.
+  const [baziReportTarget, setBaziReportTarget] = useAccountState<{ nonce: number; reportType: string } | null>(account.key, null);
+  const [reportTarget, setReportTarget] = useAccountState<ReportTarget | null>(account.key, null);
+  const [accountTarget, setAccountTarget] = useAccountState<AccountTarget | null>(account.key, null);
+  const [editorState, setEditorState] = useAccountState<EditorState | null>(account.key, null);
   const [authDialogOpen, setAuthDialogOpen] = useState(false);
   const searchInputRef = useRef<HTMLInputElement>(null);
 
@@ -112,7 +115,7 @@ export function App() {
     setInspection(null);
     setFortuneContext(null);
   }, []);
-  const loseSessionQuietly = useCallback(() => setHasSession(false), []);
+  const loseSessionQuietly = useCallback(() => accountEvent('signedOut'), [accountEvent]);
 
   const library = useRecordLibrary({ hasSession, language, notify, t, onSessionLost: loseSessionQuietly, clearInspection });
   const { library: lib, selectedRecord, reset: resetRecords, loadRecords } = library;
@@ -126,12 +129,11 @@ export function App() {
   // ---- session -------------------------------------------------------------
 
   const expireSession = useCallback(() => {
-    setHasSession(false);
-    setEditorState(null);
+    accountEvent('signedOut');
     setAuthDialogOpen(true);
     resetRecords('empty');
     notify(t('record.sessionExpired'));
-  }, [notify, resetRecords, t]);
+  }, [accountEvent, notify, resetRecords, t]);
 
   // Start-up and every language change: the build's facts and the session.
   useEffect(() => {
@@ -142,25 +144,24 @@ export function App() {
     ensureSession(language)
       .then((status) => {
         if (!live) return;
-        setHasSession(status.signedIn);
+        accountEvent(status.signedIn ? 'stillSignedIn' : 'signedOut');
         if (!status.signedIn) resetRecords('empty');
       })
       .catch(() => undefined);
     return () => {
       live = false;
     };
-  }, [language, resetRecords]);
+  }, [accountEvent, language, resetRecords]);
 
   useSessionLoops(hasSession, language, {
     onCheckSignedOut: () => {
-      setHasSession(false);
-      setEditorState(null);
+      accountEvent('signedOut');
       resetRecords('empty');
       notify(t('record.sessionExpired'));
     },
     onSessionLost: expireSession,
     onUnreadCount: setUnreadCount,
-  });
+  }, account.key);
 
   // The chart area's module is wanted as soon as records may arrive.
   useEffect(() => {
@@ -176,24 +177,25 @@ export function App() {
     (name: string | null) => {
       const trimmed = (name ?? '').trim();
       notify(trimmed ? t('app.loginSuccessNamed', { name: trimmed }) : t('app.loginSuccess'));
-      // Already signed in: the list is loaded again; otherwise signing in loads it.
-      if (hasSessionRef.current) void loadRecords();
-      setHasSession(true);
+      // Already signed in, perhaps as another account: the list starts again; otherwise signing in loads it.
+      if (hasSessionRef.current) {
+        resetRecords('empty');
+        void loadRecords();
+      }
+      accountEvent('signedIn');
     },
-    [loadRecords, notify, t],
+    [accountEvent, loadRecords, notify, resetRecords, t],
   );
 
   const onSignOut = useCallback(() => {
     signOut()
       .then(() => {
-        setHasSession(false);
-        setEditorState(null);
-        setUnreadCount(0);
+        accountEvent('signedOut');
         resetRecords('empty');
         notify(t('app.signedOut'));
       })
       .catch((failure: unknown) => notify(failure instanceof Error && failure.message ? failure.message : t('app.signOutFailed')));
-  }, [notify, resetRecords, t]);
+  }, [accountEvent, notify, resetRecords, t]);
 
   const openSignIn = useCallback(() => setAuthDialogOpen(true), []);
 
@@ -204,7 +206,7 @@ export function App() {
     setReportTarget(null);
     if (id === 'workspace') setBaziReportTarget(null);
     setActiveNavigation(id);
-  }, []);
+  }, [setAccountTarget, setBaziReportTarget, setReportTarget]);
 
   const onAddRecord = useCallback(() => {
     setActiveNavigation('workspace');
@@ -214,7 +216,7 @@ export function App() {
       return;
     }
     setEditorState({ mode: 'create', record: null });
-  }, [notify, t]);
+  }, [notify, setEditorState, t]);
 
   const onEditRecord = useCallback(() => {
     if (!selectedRecord) return;
@@ -232,7 +234,7 @@ export function App() {
       return;
     }
     setEditorState({ mode: 'edit', record: selectedRecord });
-  }, [hasSession, lib.source, notify, selectedRecord, t]);
+  }, [hasSession, lib.source, notify, selectedRecord, setAccountTarget, setEditorState, t]);
 
   const addRecordRef = useRef(onAddRecord);
   useLayoutEffect(() => {
@@ -360,7 +362,7 @@ export function App() {
     }
     if (activeSystem === 'ziwei') {
       return (
-        <ModuleBoundary fallback={loadingFailed}>
+        <ModuleBoundary key={`ziwei@${account.key}`} fallback={loadingFailed}>
           <Suspense fallback={<div className="module-loading record-module-loading">{t('ziweiDesktop.title')}</div>}>
             <ZiweiWorkspace
               record={selectedRecord}
@@ -374,7 +376,7 @@ export function App() {
       );
     }
     return (
-      <ModuleBoundary fallback={loadingFailed}>
+      <ModuleBoundary key={`bazi@${account.key}`} fallback={loadingFailed}>
         <Suspense fallback={<div className="module-loading record-module-loading">{t('record.loadingTitle')}</div>}>
           <BaziRecordWorkspace
             record={selectedRecord}
@@ -412,7 +414,9 @@ export function App() {
     const entry = id in WORKSPACE_VIEWS ? WORKSPACE_VIEWS[id as WorkspaceId] : undefined;
     if (!entry?.view) return <ModuleLanding key={id} moduleId={id} onReturn={toWorkspace} />;
     const View = entry.view;
-    const key = id === 'reports' ? `reports-${reportTarget?.nonce ?? 0}` : id === 'settings' ? `settings-${accountTarget?.nonce ?? 0}` : id;
+    const request = id === 'reports' ? `-${reportTarget?.nonce ?? 0}` : id === 'settings' ? `-${accountTarget?.nonce ?? 0}` : '';
+    // A change of account mounts the view afresh: nothing of the one that left stays in it.
+    const key = `${id}${request}@${account.key}`;
     return (
       <ModuleBoundary key={key} fallback={loadingFailed}>
         <Suspense fallback={<div className="module-loading">{t(entry.fallbackKey)}</div>}>

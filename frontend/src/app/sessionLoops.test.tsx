@@ -8,8 +8,8 @@ vi.mock('../host/commands', () => ({ ensureSession: vi.fn(), getNotificationUnre
 
 const signedIn = (value: boolean) => ({ expiresAtUnixSeconds: null, refreshDeferred: false, refreshed: false, signedIn: value });
 
-function Loops(props: { hasSession: boolean; language: string; handlers: SessionLoopHandlers }) {
-  useSessionLoops(props.hasSession, props.language, props.handlers);
+function Loops(props: { hasSession: boolean; language: string; handlers: SessionLoopHandlers; accountKey: number }) {
+  useSessionLoops(props.hasSession, props.language, props.handlers, props.accountKey);
   return null;
 }
 
@@ -17,7 +17,8 @@ describe('the frame polling while signed in', () => {
   const root = useTestRoot();
   let visibility: DocumentVisibilityState;
   const handlers = { onCheckSignedOut: vi.fn(), onSessionLost: vi.fn(), onUnreadCount: vi.fn() };
-  const render = (hasSession: boolean, language = 'en') => root.render(<Loops hasSession={hasSession} language={language} handlers={handlers} />);
+  const render = (hasSession: boolean, language = 'en', accountKey = 0) =>
+    root.render(<Loops hasSession={hasSession} language={language} handlers={handlers} accountKey={accountKey} />);
   const settle = () => root.settle();
   const becomeVisible = (state: DocumentVisibilityState) =>
     act(async () => {
@@ -94,13 +95,17 @@ describe('the frame polling while signed in', () => {
     expect(handlers.onUnreadCount).not.toHaveBeenCalled();
   });
 
-  it('restarts with a fresh count on a language change and drops the answers of the old loop', async () => {
+  it.each([
+    ['a language change', 'ja', 0],
+    ['another account signing in over the session', 'en', 1],
+  ])('restarts with a fresh count on %s and drops the answers of the old loop', async (_, language, accountKey) => {
     let answer: (value: unknown) => void = () => undefined;
     vi.mocked(getNotificationUnreadCounts).mockImplementationOnce(() => new Promise((resolve) => (answer = resolve as (value: unknown) => void)));
     render(true, 'en');
-    render(true, 'ja');
+    render(true, language, accountKey);
     await settle();
-    expect(getNotificationUnreadCounts).toHaveBeenLastCalledWith({ locale: 'ja' });
+    expect(getNotificationUnreadCounts).toHaveBeenCalledTimes(2);
+    expect(getNotificationUnreadCounts).toHaveBeenLastCalledWith({ locale: language });
     expect(handlers.onUnreadCount).toHaveBeenCalledTimes(1);
     await act(async () => {
       answer({ total: 99 });

@@ -27,7 +27,8 @@ function onVisible(poll: () => void): () => void {
   return () => document.removeEventListener('visibilitychange', listener);
 }
 
-export function useSessionLoops(hasSession: boolean, language: string, handlers: SessionLoopHandlers): void {
+/** `accountKey` restarts both loops when another account signs in over a live session. */
+export function useSessionLoops(hasSession: boolean, language: string, handlers: SessionLoopHandlers, accountKey = 0): void {
   const latest = useRef(handlers);
   useLayoutEffect(() => {
     latest.current = handlers;
@@ -51,7 +52,7 @@ export function useSessionLoops(hasSession: boolean, language: string, handlers:
       clearInterval(timer);
       removeListener();
     };
-  }, [hasSession, language]);
+  }, [hasSession, language, accountKey]);
 
   // Unread count: one call at once, then on the timer and on visibility.
   useEffect(() => {
@@ -75,5 +76,5 @@ export function useSessionLoops(hasSession: boolean, language: string, handlers:
       clearInterval(timer);
       removeListener();
     };
-  }, [hasSession, language]);
+  }, [hasSession, language, accountKey]);
 }

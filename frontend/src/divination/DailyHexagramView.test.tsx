@@ -38,11 +38,11 @@ beforeEach(() => {
 });
 afterEach(() => act(() => root.unmount()));
 
-async function render(loaded: HexagramBook | null) {
+async function render(loaded: HexagramBook | null, signedIn = false) {
   await act(async () => {
     root.render(
       <I18nextProvider i18n={i18n}>
-        <DailyHexagramView book={loaded} language="en" signedIn={false} onNotify={() => undefined} onSessionExpired={() => undefined} />
+        <DailyHexagramView book={loaded} language="en" signedIn={signedIn} onNotify={() => undefined} onSessionExpired={() => undefined} />
       </I18nextProvider>,
     );
   });
@@ -66,5 +66,16 @@ describe('the daily view', () => {
     await render(null);
     expect(phase()).toBe('draw');
     expect(container.querySelector('.daily-draw-button')?.textContent).toBe(i18n.t('yijing.daily.draw'));
+  });
+
+  it('shows the stored account reading only while signed in', async () => {
+    const drawn = newDailyState(['yang', 'yin', 'yin', 'yin', 'yang', 'yin']);
+    vi.mocked(getDailyHexagramState).mockResolvedValue({ ...drawn, accountInterpretation: 'The reading of the day', accountLocale: 'en' });
+    const shown = () => ({ section: container.querySelector('.daily-account') !== null, badge: container.querySelector('.daily-account-badge') !== null });
+    await render(book);
+    expect(phase()).toBe('result');
+    expect(shown()).toEqual({ section: false, badge: false });
+    await render(book, true);
+    expect(shown()).toEqual({ section: true, badge: true });
   });
 });

@@ -45,7 +45,8 @@ export function DailyHexagramView({ book, language, signedIn, onNotify, onSessio
     const drawTime = drawn ? formatDrawTime(drawn, language) : state.dateKey;
     const main = chinese ? (sexagenaryText(drawn ?? new Date(), language) ?? drawTime) : drawTime;
     const below = chinese ? drawTime : t('yijing.daily.savedHint');
-    const account = hasAccountReading(state, language);
+    // Signed out, no account's reading is shown.
+    const account = signedIn && hasAccountReading(state, language);
     return (
       <div className="daily-hexagram daily-result" data-phase="result" data-date={state.dateKey} data-number={daily.hexagram.number}>
         <div className="daily-result-bar">
