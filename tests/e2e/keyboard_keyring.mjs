@@ -10,7 +10,8 @@
 // and tool confirmations, account closure) takes the focus as it opens, keeps
 // Tab and Shift+Tab inside and gives the focus back on Escape; the tab lists
 // are one Tab stop whose arrows choose; Ctrl+3 hands the focus to the
-// calendar's rail button; Cast and Refresh keep the focus while they work.
+// calendar's rail button; the liuyao and meihua Cast and the archive's
+// Refresh keep the focus while they work.
 //
 // The page asks for each key through a city search on the loopback service
 // (a checkpoint the test answers once it has pressed the key).
@@ -244,6 +245,18 @@ const DIALOGS = `${KEY_HELPERS}
   await waitFor(() => $('.workshop-request-report') && !$('.workshop-request-report').disabled, 'the report button');
   await dialog('credit confirmation', $('.workshop-request-report'), '.report-credit-dialog');
 
+  // Meihua: Cast pressed from the keyboard keeps the focus in the tool.
+  $('.divination-ribbon-tool[data-tool=meihua]').click();
+  await waitFor(() => $('.casting-tool[data-tool=meihua]') && !$('.workshop-cast').disabled, 'the meihua tool');
+  setValue($('select[name=category]'), 'wealth');
+  setValue($('textarea[name=matter]'), 'A new shop?');
+  await waitFor(() => $('textarea[name=matter]').value === 'A new shop?', 'the matter');
+  $('.workshop-cast').focus();
+  await press('Return');
+  await waitFor(() => $('.meihua-result'), 'the meihua cast');
+  await waitFor(() => active() !== document.body && !active().disabled, 'the focus after the meihua cast', 5000).catch(() => {});
+  out.afterMeihua = [name(active()), active().hasAttribute('data-focus-next') || active().classList.contains('workshop-cast')];
+
   // The report archive's Refresh: the focus stays on it while it loads.
   $('.rail-button[data-nav=reports]').click();
   await waitFor(() => $('.report-archive-refresh') && !$('.report-archive-refresh').disabled, 'the archive');
@@ -302,6 +315,7 @@ test('every dialog takes the focus, keeps Tab and Shift+Tab inside and gives the
   assert.deepEqual(result.chartTab, ['professional', 'professional']);
   assert.equal(result.afterShortcut, 'calendar');
   assert.equal(result.afterCast[1], true, JSON.stringify(result.afterCast));
+  assert.equal(result.afterMeihua[1], true, JSON.stringify(result.afterMeihua));
   assert.equal(result.liuyaoViewStops, 1);
   assert.equal(result.afterRefresh, 'button.report-archive-refresh');
   assert.equal(result.accountStops, 1);
