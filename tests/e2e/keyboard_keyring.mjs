@@ -9,7 +9,8 @@
 // record editor, region picker, calendar note and planner, coin guide, credit
 // and tool confirmations, account closure) takes the focus as it opens, keeps
 // Tab and Shift+Tab inside and gives the focus back on Escape; the tab lists
-// are one Tab stop whose arrows choose; Ctrl+3 hands the focus to the
+// (inspector, chart, liuyao views, academy, account) are one Tab stop whose
+// arrows choose; Ctrl+3 hands the focus to the
 // calendar's rail button; the liuyao and meihua Cast and the archive's
 // Refresh keep the focus while they work.
 //
@@ -277,6 +278,14 @@ const DIALOGS = `${KEY_HELPERS}
   await waitFor(() => $('.tool-result-generate') && !$('.tool-result-generate').disabled, 'the saved dream');
   await dialog('tool confirmation', $('.tool-result-generate'), '.tool-confirm');
 
+  // The academy's sections: one Tab stop, the arrows choose.
+  $('.rail-button[data-nav=academy]').click();
+  await waitFor(() => $('.academy-section-tabs button[aria-current]'), 'the academy');
+  out.academyStops = stops('.academy-section-tabs button');
+  $('.academy-section-tabs button[aria-current]').focus();
+  await press('End');
+  out.academyTab = [active().dataset.tab, $('.academy-section-tabs button[aria-current]')?.dataset.tab];
+
   // The account: its sections are one Tab stop; the closure dialog.
   $('.rail-button[data-nav=settings]').click();
   await waitFor(() => $('.account-nav button'), 'the account');
@@ -318,6 +327,8 @@ test('every dialog takes the focus, keeps Tab and Shift+Tab inside and gives the
   assert.equal(result.afterMeihua[1], true, JSON.stringify(result.afterMeihua));
   assert.equal(result.liuyaoViewStops, 1);
   assert.equal(result.afterRefresh, 'button.report-archive-refresh');
+  assert.equal(result.academyStops, 1);
+  assert.deepEqual(result.academyTab, ['news', 'news']);
   assert.equal(result.accountStops, 1);
   assert.equal(result.accountTab[1], 'preferences', JSON.stringify(result.accountTab));
 });
