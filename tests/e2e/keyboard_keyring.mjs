@@ -10,9 +10,9 @@
 // and tool confirmations, account closure) takes the focus as it opens, keeps
 // Tab and Shift+Tab inside and gives the focus back on Escape; the tab lists
 // (inspector, chart, liuyao views, academy, account) are one Tab stop whose
-// arrows choose; Ctrl+3 hands the focus to the
-// calendar's rail button; the liuyao and meihua Cast and the archive's
-// Refresh keep the focus while they work.
+// arrows choose; Ctrl+3 hands the focus to the calendar's rail button; the
+// liuyao and meihua Cast and the archive's Refresh keep the focus while they
+// work.
 //
 // The page asks for each key through a city search on the loopback service
 // (a checkpoint the test answers once it has pressed the key).
