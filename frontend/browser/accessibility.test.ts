@@ -1,7 +1,7 @@
 // The page as keyboard and screen-reader users meet it, in Debian's Chromium:
-// axe-core over the views the scripted hosts reach, in English and Simplified
-// Chinese (no critical or serious finding; colour contrast is the palette's
-// and left out), then the keys: the inspector's reading scrolled from its
+// axe-core over the views the scripted hosts reach (the liuyao coins and
+// numbers methods among them), in English and Simplified Chinese (no critical
+// or serious finding; colour contrast is the palette's and left out), then the keys: the inspector's reading scrolled from its
 // panel, one Tab stop with arrow keys for the chart's cells, the month's days
 // and each of the report archive's filter groups, and the focus kept on the
 // next action after a cast is saved from the keyboard.
@@ -102,6 +102,15 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
     reach: async (page) => {
       await openTool(page, 'liuyao');
       await castLiuyao(page);
+    },
+  },
+  {
+    name: 'the liuyao coins method',
+    options: { initScript: installCastingService },
+    reach: async (page) => {
+      await openTool(page, 'liuyao');
+      await page.locator('.workshop-method-switch button[data-method="1"]').click();
+      await page.locator('.liuyao-coin-button').waitFor();
     },
   },
   {

@@ -5,7 +5,14 @@
 // takes the focus and scrolls with Page Down, the month's days sit in rows
 // and the arrows move between them, a liuyao cast saved with Enter hands the
 // focus to the report button, and the report archive's family filters are
-// one Tab stop with the arrows inside.
+// one Tab stop with the arrows inside. Then every family of dialog (sign-in,
+// record editor, region picker, calendar note and planner, coin guide, credit
+// and tool confirmations, account closure) takes the focus as it opens, keeps
+// Tab and Shift+Tab inside and gives the focus back on Escape; the tab lists
+// (inspector, chart, liuyao views, academy, account) are one Tab stop whose
+// arrows choose; Ctrl+3 hands the focus to the calendar's rail button; the
+// liuyao and meihua Cast and the archive's Refresh keep the focus while they
+// work.
 //
 // The page asks for each key through a city search on the loopback service
 // (a checkpoint the test answers once it has pressed the key).
@@ -30,9 +37,14 @@ const ROUTES = {
     }),
   'GET /v1/liuyao': () => ok({ items: [], pagination: { hasMore: false, total: 0 } }),
   'POST /v1/liuyao': (body) => ok({ ...JSON.parse(body), id: nextId++, status: 0 }),
+  'POST /v1/note/get_note_by_date': () => ok([]),
+  'GET /v1/jiemeng': () => ok({ items: [], pagination: { hasMore: false, total: 0 } }),
+  'POST /v1/jiemeng': (body) => ok({ id: nextId++, dreamContent: JSON.parse(body).dreamContent, createdAt: JSON.parse(body).dreamDate, status: 0 }),
 };
 
-const FLOW = `${pageHelpers}${emailSignIn}${CHECKPOINT_HELPERS}
+// Page helpers of both flows: a real key press, a typed value, the focus, the
+// Tab stops of a group, and the liuyao numbers method filled in.
+const KEY_HELPERS = `${pageHelpers}${CHECKPOINT_HELPERS}
   const press = (key) => checkpoint('key-' + key);
   const setValue = (el, value) => {
     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), 'value').set.call(el, value);
@@ -40,6 +52,19 @@ const FLOW = `${pageHelpers}${emailSignIn}${CHECKPOINT_HELPERS}
   };
   const active = () => document.activeElement;
   const stops = (selector) => [...document.querySelectorAll(selector)].filter((el) => el.tabIndex === 0).length;
+  const fillNumbers = async () => {
+    $('.workshop-method-switch button[data-method="2"]').click();
+    await waitFor(() => $('input[name=number-lower]'), 'the number fields');
+    setValue($('select[name=category]'), 'career');
+    setValue($('textarea[name=matter]'), '换工作？');
+    setValue($('input[name=number-lower]'), '9');
+    setValue($('input[name=number-upper]'), '10');
+    setValue($('input[name=number-moving]'), '7');
+    await waitFor(() => $('input[name=number-moving]').value === '7', 'the numbers');
+  };
+`;
+
+const FLOW = `${KEY_HELPERS}${emailSignIn}
   const out = {};
 
   // The chart: one Tab stop, arrows between cells, Enter reads a cell.
@@ -88,14 +113,7 @@ const FLOW = `${pageHelpers}${emailSignIn}${CHECKPOINT_HELPERS}
   await waitFor(() => $('.divination-ribbon-tool[data-tool=liuyao]'), 'the tool ribbon');
   $('.divination-ribbon-tool[data-tool=liuyao]').click();
   await waitFor(() => $('.casting-tool[data-tool=liuyao]'), 'the liuyao tool');
-  $('.workshop-method-switch button[data-method="2"]').click();
-  await waitFor(() => $('input[name=number-lower]'), 'the number fields');
-  setValue($('select[name=category]'), 'career');
-  setValue($('textarea[name=matter]'), '换工作？');
-  setValue($('input[name=number-lower]'), '9');
-  setValue($('input[name=number-upper]'), '10');
-  setValue($('input[name=number-moving]'), '7');
-  await waitFor(() => $('input[name=number-moving]').value === '7', 'the numbers');
+  await fillNumbers();
   $('.workshop-cast').click();
   await waitFor(() => $('.liuyao-result') && $('.workshop-save') && !$('.workshop-save').disabled, 'the cast');
   $('.workshop-save').focus();
@@ -130,4 +148,187 @@ test('keys alone move through the chart, the inspector, the month, a saved cast 
   assert.match(result.afterSave, /workshop-request-report/);
   assert.equal(result.familyStops, 1);
   assert.equal(result.family, 1);
+});
+
+// Each dialog: the focus moves in as it opens, Shift+Tab on its first control
+// goes to its last and Tab on its last to its first (WebKitGTK names Shift+Tab
+// "Unidentified"), and Escape gives the focus back to the opener.
+const DIALOGS = `${KEY_HELPERS}
+  const name = (el) => el ? el.tagName.toLowerCase() + (el.className ? '.' + String(el.className).split(' ')[0] : '') + (el.dataset?.tab ? '[' + el.dataset.tab + ']' : '') : 'none';
+  const focusables = (root) =>
+    [...root.querySelectorAll('a[href], button, input, select, textarea, [tabindex]')].filter(
+      (el) => !el.disabled && el.tabIndex >= 0 && el.getClientRects().length > 0 && !el.closest('[hidden], [aria-hidden=true]'),
+    );
+  const out = { dialogs: {} };
+  // Opens a dialog with Return on its opener and walks it with real keys.
+  const dialog = async (label, opener, selector, close = 'Escape') => {
+    opener.focus();
+    await press('Return');
+    await waitFor(() => $(selector), label);
+    await waitFor(() => $(selector).contains(active()), label + ' to take the focus', 5000).catch(() => {});
+    const root = $(selector);
+    const took = root.contains(active());
+    // Read again after each key: a dialog may still be filling in (the planner's dates).
+    focusables(root)[0].focus();
+    await press('shift+Tab');
+    const back = active() === focusables(root).at(-1) ? 'last' : name(active());
+    await press('Tab');
+    const forth = active() === focusables(root)[0] ? 'first' : name(active());
+    await press('shift+Tab');
+    await press('shift+Tab');
+    await press('shift+Tab');
+    const inside = root.contains(active());
+    if (close) {
+      await press(close);
+      await waitFor(() => !$(selector), label + ' to close');
+      await waitFor(() => active() === opener, label + ' to give the focus back', 5000).catch(() => {});
+    }
+    out.dialogs[label] = { took, back, forth, inside, returned: close ? (active() === opener ? 'opener' : name(active())) : 'open' };
+  };
+
+  // Signed out: the sign-in dialog.
+  await waitFor(() => $('.status-login'), 'the status bar');
+  await dialog('sign-in', $('.status-login'), '.auth-dialog');
+  ${emailSignIn}
+
+  // The record editor and its region picker.
+  await waitFor(() => $('.record-card'), 'the record');
+  $('.record-card').click();
+  await waitFor(() => $('.inspector-tabs [role=tab]'), 'the inspector');
+  await dialog('record editor', $('.record-sidebar header button.icon-button'), '.record-editor-dialog', null);
+  await dialog('region picker', $('.record-editor-dialog .secondary-button'), '.region-picker-dialog');
+  await press('Escape');
+  await waitFor(() => !$('.record-editor-dialog'), 'the editor to close');
+
+  // The tab lists: one Tab stop, the arrows choose.
+  out.inspectorStops = stops('.inspector-tabs [role=tab]');
+  $('.inspector-tabs [role=tab][aria-selected=true]').focus();
+  const tabs = [];
+  for (const key of ['Right', 'End', 'Home']) {
+    await press(key);
+    tabs.push([active().dataset.tab, $('.inspector-tabs [aria-selected=true]')?.dataset.tab]);
+  }
+  out.inspectorTabs = tabs;
+  out.chartTabStops = stops('.bazi-canvas-tabs [role=tab]');
+  $('.bazi-canvas-tabs [role=tab][aria-selected=true]').focus();
+  await press('Right');
+  out.chartTab = [active().dataset.tab, $('.bazi-canvas-tabs [aria-selected=true]').dataset.tab];
+
+  // Ctrl+3 from the record search: the focus goes to the calendar's rail button.
+  $('.search-field input').focus();
+  await press('ctrl+3');
+  await waitFor(() => $('.calendar-grid'), 'the month');
+  await waitFor(() => active() !== document.body, 'the focus after Ctrl+3', 5000).catch(() => {});
+  out.afterShortcut = active().dataset.nav ?? name(active());
+
+  // The calendar's note and planner dialogs.
+  await waitFor(() => $('.calendar-notes-card .primary-button'), 'the notes card');
+  await dialog('calendar note', $('.calendar-notes-card .primary-button'), '.calendar-note-dialog');
+  await dialog('almanac planner', $('.calendar-header-actions .primary-button'), '.almanac-planner-dialog');
+
+  // Liuyao: the coin guide, a cast from the keyboard, the credit confirmation.
+  $('.rail-button[data-nav=divination]').click();
+  await waitFor(() => $('.divination-ribbon-tool[data-tool=liuyao]'), 'the tool ribbon');
+  $('.divination-ribbon-tool[data-tool=liuyao]').click();
+  await waitFor(() => $('.casting-tool[data-tool=liuyao]'), 'the liuyao tool');
+  $('.workshop-method-switch button[data-method="1"]').click();
+  await waitFor(() => $('.liuyao-coin-button'), 'the coin button');
+  await dialog('coin guide', $('.liuyao-coin-button'), '.coin-guide');
+  await fillNumbers();
+  $('.workshop-cast').focus();
+  await press('Return');
+  await waitFor(() => $('.liuyao-result') && $('.workshop-save') && !$('.workshop-save').disabled, 'the cast');
+  await waitFor(() => active() !== document.body && !active().disabled, 'the focus after the cast', 5000).catch(() => {});
+  out.afterCast = [name(active()), active().hasAttribute('data-focus-next') || active().classList.contains('workshop-cast')];
+  out.liuyaoViewStops = stops('.liuyao-view-switch [role=tab]');
+  $('.workshop-save').focus();
+  await press('Return');
+  await waitFor(() => $('.workshop-request-report') && !$('.workshop-request-report').disabled, 'the report button');
+  await dialog('credit confirmation', $('.workshop-request-report'), '.report-credit-dialog');
+
+  // Meihua: Cast pressed from the keyboard keeps the focus in the tool.
+  $('.divination-ribbon-tool[data-tool=meihua]').click();
+  await waitFor(() => $('.casting-tool[data-tool=meihua]') && !$('.workshop-cast').disabled, 'the meihua tool');
+  setValue($('select[name=category]'), 'wealth');
+  setValue($('textarea[name=matter]'), 'A new shop?');
+  await waitFor(() => $('textarea[name=matter]').value === 'A new shop?', 'the matter');
+  $('.workshop-cast').focus();
+  await press('Return');
+  await waitFor(() => $('.meihua-result'), 'the meihua cast');
+  await waitFor(() => active() !== document.body && !active().disabled, 'the focus after the meihua cast', 5000).catch(() => {});
+  out.afterMeihua = [name(active()), active().hasAttribute('data-focus-next') || active().classList.contains('workshop-cast')];
+
+  // The report archive's Refresh: the focus stays on it while it loads.
+  $('.rail-button[data-nav=reports]').click();
+  await waitFor(() => $('.report-archive-refresh') && !$('.report-archive-refresh').disabled, 'the archive');
+  $('.report-archive-refresh').focus();
+  await press('Return');
+  await waitFor(() => !$('.report-archive-refresh').disabled, 'the refresh');
+  await waitFor(() => active() === $('.report-archive-refresh'), 'the focus back on Refresh', 5000).catch(() => {});
+  out.afterRefresh = name(active());
+
+  // A tool's credit confirmation: the dream view, saved, then AI Analysis.
+  $('.rail-button[data-nav=lingji]').click();
+  await waitFor(() => $('.lingji-card[data-tool=jiemeng]'), 'the hub');
+  $('.lingji-card[data-tool=jiemeng]').click();
+  await waitFor(() => $('textarea[name=dream-content]') && $('.tool-save') && !$('.tool-save').disabled, 'the dream view');
+  setValue($('textarea[name=dream-content]'), 'I crossed a bridge of light over a quiet river');
+  await waitFor(() => $('textarea[name=dream-content]').value.includes('bridge'), 'the typed dream');
+  $('.tool-save').click();
+  await waitFor(() => $('.tool-result-generate') && !$('.tool-result-generate').disabled, 'the saved dream');
+  await dialog('tool confirmation', $('.tool-result-generate'), '.tool-confirm');
+
+  // The academy's sections: one Tab stop, the arrows choose.
+  $('.rail-button[data-nav=academy]').click();
+  await waitFor(() => $('.academy-section-tabs button[aria-current]'), 'the academy');
+  out.academyStops = stops('.academy-section-tabs button');
+  $('.academy-section-tabs button[aria-current]').focus();
+  await press('End');
+  out.academyTab = [active().dataset.tab, $('.academy-section-tabs button[aria-current]')?.dataset.tab];
+
+  // The account: its sections are one Tab stop; the closure dialog.
+  $('.rail-button[data-nav=settings]').click();
+  await waitFor(() => $('.account-nav button'), 'the account');
+  out.accountStops = stops('.account-nav button');
+  $('.account-nav button[aria-current]').focus();
+  await press('End');
+  out.accountTab = [name(active()), $('.account-nav button[aria-current]')?.dataset.tab];
+  $('.account-nav button[data-tab=security]').click();
+  await waitFor(() => $('.account-closure-open') && !$('.account-closure-open').disabled, 'the security section');
+  await dialog('account closure', $('.account-closure-open'), '.account-closure-dialog');
+  return out;`;
+
+test('every dialog takes the focus, keeps Tab and Shift+Tab inside and gives the focus back; tabs, shortcuts and busy buttons keep it', async () => {
+  const { result, failures } = await runWithCheckpoints(DIALOGS, ROUTES);
+  assert.deepEqual(failures, []);
+  const held = (walk) => walk.took && walk.back === 'last' && walk.forth === 'first' && walk.inside && ['opener', 'open'].includes(walk.returned);
+  assert.deepEqual(Object.entries(result.dialogs).filter(([, walk]) => !held(walk)), []);
+  assert.deepEqual(Object.keys(result.dialogs).sort(), [
+    'account closure',
+    'almanac planner',
+    'calendar note',
+    'coin guide',
+    'credit confirmation',
+    'record editor',
+    'region picker',
+    'sign-in',
+    'tool confirmation',
+  ]);
+  assert.equal(result.inspectorStops, 1);
+  assert.deepEqual(result.inspectorTabs, [
+    ['reports', 'reports'],
+    ['history', 'history'],
+    ['analysis', 'analysis'],
+  ]);
+  assert.equal(result.chartTabStops, 1);
+  assert.deepEqual(result.chartTab, ['professional', 'professional']);
+  assert.equal(result.afterShortcut, 'calendar');
+  assert.equal(result.afterCast[1], true, JSON.stringify(result.afterCast));
+  assert.equal(result.afterMeihua[1], true, JSON.stringify(result.afterMeihua));
+  assert.equal(result.liuyaoViewStops, 1);
+  assert.equal(result.afterRefresh, 'button.report-archive-refresh');
+  assert.equal(result.academyStops, 1);
+  assert.deepEqual(result.academyTab, ['news', 'news']);
+  assert.equal(result.accountStops, 1);
+  assert.equal(result.accountTab[1], 'preferences', JSON.stringify(result.accountTab));
 });

@@ -10,6 +10,7 @@ import { SafeRichText } from '../shared/SafeRichText';
 import { byLastId, useCategories, useDetailWithPages, useLoaded, usePagedList } from './academyHooks';
 import { omitEmbeddedMedia } from './academyModel';
 import { AcademyHeader, ContentsColumn, FilterButton, ListColumn, ReaderEmpty, RetryButton, SearchForm, useRetryCounter } from './AcademyParts';
+import { TabList } from '../shared/TabList';
 
 interface ChapterPick {
   /** The book load the pick belongs to; a new load clears it. */
@@ -93,14 +94,14 @@ export function AcademyLibraryView() {
         </div>
         {hasOriginal ? (
           <div className="academy-version-control">
-            <div className="academy-version-switch" role="tablist" aria-label={t('academyDesktop.versionChoice')}>
+            <TabList className="academy-version-switch" aria-label={t('academyDesktop.versionChoice')}>
               <button type="button" role="tab" aria-selected={!showOriginal} className={showOriginal ? undefined : 'selected'} onClick={() => setOriginal(false)}>
                 {t('academy:chapterReading.showTranslated')}
               </button>
               <button type="button" role="tab" aria-selected={showOriginal} className={showOriginal ? 'selected' : undefined} onClick={() => setOriginal(true)}>
                 {t('academy:chapterReading.showOriginal')}
               </button>
-            </div>
+            </TabList>
             <p role="status" aria-live="polite">
               {t(showOriginal ? 'academyDesktop.readingOriginal' : 'academyDesktop.readingTranslated')}
             </p>

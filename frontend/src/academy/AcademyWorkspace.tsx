@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { AcademyCoursesView } from './AcademyCoursesView';
 import { AcademyLibraryView } from './AcademyLibraryView';
 import { AcademyNewsView } from './AcademyNewsView';
+import { TabList } from '../shared/TabList';
 
 type AcademyTab = 'books' | 'courses' | 'news';
 
@@ -19,7 +20,7 @@ export function AcademyWorkspace() {
   const [tab, setTab] = useState<AcademyTab>('books');
   return (
     <div className="academy-shell" data-tab={tab}>
-      <nav className="academy-section-tabs" aria-label={t('academy:navigation.title')}>
+      <TabList nav className="academy-section-tabs" aria-label={t('academy:navigation.title')}>
         {TABS.map((entry) => (
           <button
             key={entry.id}
@@ -32,7 +33,7 @@ export function AcademyWorkspace() {
             {t(entry.label)}
           </button>
         ))}
-      </nav>
+      </TabList>
       {tab === 'books' ? <AcademyLibraryView /> : tab === 'courses' ? <AcademyCoursesView /> : <AcademyNewsView />}
     </div>
   );

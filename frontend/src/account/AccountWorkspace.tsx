@@ -13,6 +13,7 @@ import { OverviewTab } from './OverviewTab';
 import { PreferencesTab } from './PreferencesTab';
 import { SecurityTab } from './SecurityTab';
 import { WalletTab } from './WalletTab';
+import { TabList } from '../shared/TabList';
 
 const FeedbackCenter = lazy(() => import('../feedback/FeedbackCenter'));
 
@@ -184,7 +185,7 @@ export default function AccountWorkspace(props: FrameWorkspaceProps) {
               <small>{profile ? contactLine(profile) : ''}</small>
             </div>
           </div>
-          <nav className="account-nav" aria-label={t('account.navLabel')}>
+          <TabList nav className="account-nav" aria-label={t('account.navLabel')}>
             {ACCOUNT_TABS.map((entry) => (
               <button
                 key={entry.id}
@@ -198,7 +199,7 @@ export default function AccountWorkspace(props: FrameWorkspaceProps) {
                 <span>{t(entry.labelKey)}</span>
               </button>
             ))}
-          </nav>
+          </TabList>
           <div className="account-native-note">
             <strong>{t('account.nativeSecurity')}</strong>
             <p>{t('account.nativeSecurityHint')}</p>

@@ -18,6 +18,7 @@ import type { LegalDocument } from '../host/types';
 import { isValidContactDestination, isValidVerificationCode, normalizeContactDestination, sanitizeVerificationCode } from '../host/validators';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
+import { isTabKey } from '../shared/keys';
 import {
   DESKTOP_HOST_REQUIRED,
   formatRemaining,
@@ -80,7 +81,7 @@ export function AuthDialog({ onClose, onSignedIn }: AuthDialogProps) {
         if (event.isComposing || event.keyCode === 229) return;
         event.preventDefault();
         callbacks.current.onClose();
-      } else if (event.key === 'Tab') {
+      } else if (isTabKey(event)) {
         const target = trapTarget(dialog, document.activeElement, event.shiftKey);
         if (target) {
           event.preventDefault();

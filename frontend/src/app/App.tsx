@@ -247,8 +247,12 @@ export function App() {
       const action = shortcutAction(event);
       if (!action) return;
       event.preventDefault();
-      if (action.kind === 'navigate') setActiveNavigation(action.id);
-      else if (action.kind === 'addRecord') addRecordRef.current();
+      if (action.kind === 'navigate') {
+        setActiveNavigation(action.id);
+        // The focus follows to the chosen workspace's rail button, ahead of the
+        // hand-off that would otherwise place it on the rail's first one.
+        requestAnimationFrame(() => document.querySelector<HTMLElement>(`.rail-button[data-nav="${action.id}"]`)?.focus());
+      } else if (action.kind === 'addRecord') addRecordRef.current();
       else {
         setActiveNavigation('workspace');
         requestAnimationFrame(() => searchInputRef.current?.focus());

@@ -57,6 +57,7 @@ import {
 import { FortunePanel, type FortunePanelState } from './FortunePanel';
 import { ExplorePanel, TaiJiPanel, type ExploreDay, type ExploreHour } from './ModePanels';
 import { dateTimeFormat } from '../shared/intlFormats';
+import { TabList } from '../shared/TabList';
 
 export const BAZI_PRINT_VIEW = 'bazi-chart';
 
@@ -398,7 +399,7 @@ export function BaziChartCanvas(props: BaziChartCanvasProps) {
       </header>
 
       <div className="bazi-canvas-toolbar">
-        <div className="bazi-canvas-tabs" role="tablist" aria-label={t('chart.tabsAria')}>
+        <TabList className="bazi-canvas-tabs" aria-label={t('chart.tabsAria')}>
           {(['basic', 'professional'] as const).map((tab) => (
             <button
               key={tab}
@@ -412,7 +413,7 @@ export function BaziChartCanvas(props: BaziChartCanvasProps) {
               {t(tab === 'basic' ? 'chart.tabs.basic' : 'chart.tabs.professional')}
             </button>
           ))}
-        </div>
+        </TabList>
         <span className="bazi-canvas-badge" data-testid="time-badge">
           {badge}
         </span>

@@ -1,7 +1,8 @@
 // The coin guide: the style chooser, the two faces of the chosen style and
 // how three faces make each of the four line kinds.
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useDialogFocus } from '../shared/useDialogFocus';
 import { COIN_STYLES, coinStyle, normalizeCoinCode, type CoinCode } from './coinAppearance';
 
 const KINDS = [
@@ -16,27 +17,8 @@ export function CoinGuide({ current, busy, onChoose, onClose }: { current: CoinC
   const dialog = useRef<HTMLDivElement>(null);
   const style = coinStyle(current);
 
-  useEffect(() => {
-    const root = dialog.current;
-    root?.querySelector<HTMLElement>('select, button')?.focus();
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        onClose();
-        return;
-      }
-      if (event.key !== 'Tab' || !root) return;
-      // Tab stays among the dialog's enabled controls.
-      const controls = [...root.querySelectorAll<HTMLElement>('button:not([disabled]), select:not([disabled])')];
-      if (controls.length === 0) return;
-      const at = controls.indexOf(document.activeElement as HTMLElement);
-      const next = event.shiftKey ? (at <= 0 ? controls.length - 1 : at - 1) : at === controls.length - 1 ? 0 : at + 1;
-      event.preventDefault();
-      controls[next]!.focus();
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [onClose]);
+  // Focus in on open and back to the opener on close, Escape, Tab kept inside.
+  useDialogFocus(dialog, onClose);
 
   return (
     <div className="coin-guide-backdrop" onClick={(event) => event.target === event.currentTarget && onClose()}>

@@ -9,6 +9,7 @@ import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { DailyHexagramView } from './DailyHexagramView';
 import { useHexagramBook } from './hexagramBook';
 import { HexagramLibrary } from './HexagramLibrary';
+import { TabList } from '../shared/TabList';
 
 export type YijingMode = 'daily' | 'library';
 
@@ -25,13 +26,13 @@ export function YijingTool({ hasSession, onNotify, onSessionExpired }: YijingToo
   const [mode, setMode] = useState<YijingMode>('daily');
   return (
     <section className="yijing-tool" data-mode={mode}>
-      <div className="yijing-mode-switch" role="tablist" aria-label={t('workshop.tool.yijing.title')}>
+      <TabList className="yijing-mode-switch" aria-label={t('workshop.tool.yijing.title')}>
         {(['daily', 'library'] as const).map((id) => (
           <button key={id} type="button" role="tab" data-mode={id} aria-selected={mode === id} className={mode === id ? 'yijing-mode selected' : 'yijing-mode'} onClick={() => setMode(id)}>
             {t(`yijing.mode.${id}`)}
           </button>
         ))}
-      </div>
+      </TabList>
       {mode === 'daily' ? (
         <DailyHexagramView book={book} language={language} signedIn={hasSession} onNotify={onNotify} onSessionExpired={onSessionExpired} />
       ) : book ? (

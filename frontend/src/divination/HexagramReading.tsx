@@ -6,6 +6,7 @@ import { Icon } from '../shared/Icon';
 import { SafeRichText } from '../shared/SafeRichText';
 import type { HexagramWithTrigrams } from './hexagramBook';
 import { verdictTone, type ContentDimension, type ReadingContent } from './hexagramContent';
+import { TabList } from '../shared/TabList';
 
 /** The six lines drawn top line first, as the binary is written. */
 export function LineDrawing({ binary, className = '' }: { binary: string; className?: string }) {
@@ -217,13 +218,13 @@ export function ReadingTabs({ content, daily, hexagram, language }: ReadingTabsP
 
   return (
     <section className="hexagram-tabs">
-      <div className="hexagram-tab-list" role="tablist">
+      <TabList className="hexagram-tab-list">
         {tabs.map((id) => (
           <button key={id} type="button" role="tab" data-tab={id} aria-selected={tab === id} className={tab === id ? 'hexagram-tab selected' : 'hexagram-tab'} onClick={() => setChosen(id)}>
             {t(`yi:tab.${id}`)}
           </button>
         ))}
-      </div>
+      </TabList>
       <div className="hexagram-tab-body" role="tabpanel" data-tab={tab}>
         {body()}
       </div>

@@ -39,6 +39,7 @@ import {
   type RecordTextKeys,
   type ToolProps,
 } from './workshop';
+import { TabList } from '../shared/TabList';
 
 export interface LiuyaoRecord extends CastRecord {
   categoryName: string;
@@ -170,13 +171,13 @@ function LiuyaoResult({ shown, book, language }: { shown: ShownCast; book: Hexag
       <h3 className="liuyao-base-name">
         {cast.base.symbol} {cast.base.name}
       </h3>
-      <div className="liuyao-view-switch" role="tablist">
+      <TabList className="liuyao-view-switch">
         {(['base', 'changed', 'palace'] as const).map((id) => (
           <button key={id} type="button" role="tab" data-view={id} aria-selected={chartView === id} disabled={id === 'changed' && !hasMoving} onClick={() => setView({ of: shown, view: id })}>
             {t(`liuyao:analysis.labels.${id === 'base' ? 'benGua' : id === 'changed' ? 'bianGua' : 'benGongGua'}`)}
           </button>
         ))}
-      </div>
+      </TabList>
       <NajiaTable cast={cast} view={chartView} time={shown.time} language={language} />
       <p className="liuyao-trigrams">{t('workshop.liuyao.upperLower', { upper: `${cast.upper.symbol} ${cast.upper.name}`, lower: `${cast.lower.symbol} ${cast.lower.name}` })}</p>
       <p className="liuyao-moving">
@@ -318,9 +319,15 @@ export default function LiuyaoTool(props: ToolProps) {
         onCast={cast}
       >
         {method === 1 ? (
-          <button type="button" className="liuyao-coin-button" onClick={() => setGuideOpen(true)} aria-label={t('workshop.coin.open')}>
-            <img src={style.yang} alt={t('coin:side.yang')} width={36} height={36} />
-            <img src={style.yin} alt={t('coin:side.yin')} width={36} height={36} />
+          // Named first by the style it shows, then by what it opens.
+          <button
+            type="button"
+            className="liuyao-coin-button"
+            onClick={() => setGuideOpen(true)}
+            aria-label={`${t(style.nameKey)} · ${t('workshop.coin.open')}`}
+          >
+            <img src={style.yang} alt="" width={36} height={36} />
+            <img src={style.yin} alt="" width={36} height={36} />
             <span>{t(style.nameKey)}</span>
           </button>
         ) : null}

@@ -20,6 +20,7 @@ import {
   type RecordCommandSet,
   type ToolProps,
 } from './workshop';
+import { TabList } from '../shared/TabList';
 
 export interface XiaoLiuRenRecord extends CastRecord {
   heartNumber: number | null;
@@ -160,13 +161,13 @@ export default function XiaoLiuRenTool(props: ToolProps) {
                 [t('workshop.facts.time'), `${formatCastTime(shown.form.time.toISOString(), language)} · ${calendarLine} · ${shown.palaces.map((p) => t(`xiaoliuren:basic.${p}`)).join(' / ')}`],
               ]}
             />
-            <div className="xiaoliuren-steps" role="tablist">
+            <TabList className="xiaoliuren-steps">
               {shown.palaces.map((palace, i) => (
                 <button key={i} type="button" role="tab" aria-selected={step === i} data-step={i + 1} onClick={() => setStep(i)}>
                   <small>{String(i + 1).padStart(2, '0')}</small> {t(`workshop.xiaoliu.step${i + 1}`)} · {t(`xiaoliuren:basic.${palace}`)}
                 </button>
               ))}
-            </div>
+            </TabList>
             <p className="xiaoliuren-reading">{t(`xiaoliuren:result.${shown.palaces[step]}`).replaceAll('**', '')}</p>
           </div>
         ) : null,

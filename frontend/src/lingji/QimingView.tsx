@@ -28,6 +28,7 @@ import { nowIso } from './recordRules';
 import { toolPerson } from './toolPerson';
 import { ErrorLine, ToolComposeFooter, ToolIntro, ToolRecordView, type ToolViewTexts } from './ToolViewParts';
 import { useToolRecords, type PreparedSave, type ToolRecordPage } from './useToolRecords';
+import { TabList } from '../shared/TabList';
 
 const N = (key: string) => `lingji.naming.${key}`;
 
@@ -336,7 +337,7 @@ export default function QimingView(props: RecordToolViewProps) {
       compose={
         <>
           <ToolIntro glyph="名" eyebrow={t('qiming:aiVersion')} title={t(N('composeTitle'))} hint={t(N('composeHint'))} />
-          <div className="tool-tabs" role="tablist">
+          <TabList className="tool-tabs">
             {NAMING_TYPES.map((type) => (
               <button
                 key={type}
@@ -352,7 +353,7 @@ export default function QimingView(props: RecordToolViewProps) {
                 {t(`qiming:namingTypes.${type}`)}
               </button>
             ))}
-          </div>
+          </TabList>
           <section className="tool-card" data-card="basic">
             <header>
               <span className="tool-step">一</span>

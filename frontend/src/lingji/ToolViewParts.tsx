@@ -332,12 +332,15 @@ export function ToolResult<R extends ToolRecordBase>(props: {
 
 /** The credit confirmation before a report is asked for. */
 export function ToolConfirmDialog(props: { tool: AnyTool; texts: ToolViewTexts; mark: ReactNode; dialogId: string }) {
+  // Mounted only while open: the focus moves in as it opens and back as it closes.
+  return props.tool.confirmTarget != null ? <ToolConfirmBox {...props} /> : null;
+}
+
+function ToolConfirmBox(props: { tool: AnyTool; texts: ToolViewTexts; mark: ReactNode; dialogId: string }) {
   const { t } = useTranslation();
   const { tool, texts } = props;
   const ref = useRef<HTMLDivElement>(null);
-  const open = tool.confirmTarget != null;
-  useDialogFocus(ref, tool.cancelConfirm, undefined, open);
-  if (!open) return null;
+  useDialogFocus(ref, tool.cancelConfirm);
   const known = tool.price != null && tool.balance != null;
   return (
     <div className="tool-confirm-backdrop">

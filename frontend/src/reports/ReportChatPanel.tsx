@@ -13,6 +13,7 @@ import type { DesktopReportChatMessage, DesktopReportChatQuota, DesktopReportCha
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
 import { SafeRichText } from '../shared/SafeRichText';
+import { useDialogFocus } from '../shared/useDialogFocus';
 import {
   REPORT_CHAT_BATCH_SIZES,
   canAuthorizeReportChatBatch,
@@ -345,9 +346,7 @@ interface AuthorizationDialogProps {
 function AuthorizationDialog({ titleId, quota, batch, busy, format, onChoose, onCancel, onConfirm }: AuthorizationDialogProps) {
   const { t } = useTranslation();
   const dialogRef = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    dialogRef.current?.querySelector<HTMLButtonElement>('.ziwei-chat-batches button.active:not(:disabled)')?.focus();
-  }, []);
+  useDialogFocus(dialogRef, onCancel, (root) => root.querySelector<HTMLButtonElement>('.ziwei-chat-batches button.active:not(:disabled)'));
   const allowed = canAuthorizeReportChatBatch(quota, batch);
   return (
     <div
@@ -356,12 +355,6 @@ function AuthorizationDialog({ titleId, quota, batch, busy, format, onChoose, on
       role="dialog"
       aria-modal="true"
       aria-labelledby={titleId}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') {
-          event.stopPropagation();
-          onCancel();
-        }
-      }}
     >
       <div className="ziwei-chat-authorize-card">
         <Icon name="messages" size={22} />

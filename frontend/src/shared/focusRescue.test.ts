@@ -48,6 +48,21 @@ describe('installFocusRescue', () => {
     expect(document.activeElement).toBe(byId('next'));
   });
 
+  it('gives the focus back to a control disabled while it works, once it is enabled', async () => {
+    const save = byId('save') as HTMLButtonElement;
+    save.focus();
+    // The web view drops the focus of a control as it is disabled.
+    save.blur();
+    save.disabled = true;
+    await frame();
+    await frame();
+    expect(document.activeElement).toBe(document.body);
+    save.disabled = false;
+    await frame();
+    await frame();
+    expect(document.activeElement).toBe(save);
+  });
+
   it('leaves the focus alone after a pointer press, and while a control has it', async () => {
     byId('save').focus();
     byId('title').remove();

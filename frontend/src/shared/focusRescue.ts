@@ -4,12 +4,17 @@
 // title bar. It moves instead to the next action near where the control was:
 // an element marked `data-focus-next` in the nearest part of the page that is
 // still there (waiting while that one is disabled), else the first control
-// there. Dialogs and views that place the focus themselves go first: the check
-// runs a frame later and only while nothing has the focus.
+// there. A control only disabled while it works gets the focus back once it
+// is enabled again. Dialogs and views that place the focus themselves go
+// first: the check runs a frame later and only while nothing has the focus.
 import { focusableIn } from './useDialogFocus';
 
 const shown = (element: HTMLElement) => element.getClientRects().length > 0;
 const enabled = (element: HTMLElement) => !(element as HTMLButtonElement).disabled;
+const lost = () => {
+  const active = document.activeElement;
+  return !active || active === document.body || active === document.documentElement;
+};
 
 /** Watches `root` (the app's root element); answers the function that stops watching. */
 export function installFocusRescue(root: HTMLElement): () => void {
@@ -26,11 +31,14 @@ export function installFocusRescue(root: HTMLElement): () => void {
   };
   const rescue = () => {
     frame = 0;
-    const active = document.activeElement;
-    if (active && active !== document.body && active !== document.documentElement) return;
+    if (!lost()) return;
     if (!waiting) {
-      // Only disabled for a while (saving): it is still the place of the focus.
-      if (!last || last.isConnected) return;
+      if (!last) return;
+      if (last.isConnected) {
+        // Disabled while it works (a cast, a refresh): it gets the focus back once usable.
+        if (enabled(last) && shown(last)) last.focus();
+        return;
+      }
       const region = chain.find((element) => element.isConnected);
       // The removed nodes are not kept.
       last = null;
@@ -48,9 +56,9 @@ export function installFocusRescue(root: HTMLElement): () => void {
     waiting = null;
     target.focus();
   };
-  // Only once the focused control has left the page, or while an action is awaited.
+  // Only while nothing has the focus, after a control that had it.
   const schedule = () => {
-    if (frame === 0 && (waiting || (last && !last.isConnected))) frame = requestAnimationFrame(rescue);
+    if (frame === 0 && (waiting || last) && lost()) frame = requestAnimationFrame(rescue);
   };
   const onFocusIn = (event: FocusEvent) => {
     const target = event.target as HTMLElement;

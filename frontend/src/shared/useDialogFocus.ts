@@ -2,6 +2,7 @@
 // open and back on close, Escape closes without reaching the view below, and
 // Tab cycles through the dialog's enabled controls.
 import { useEffect, useRef, type RefObject } from 'react';
+import { isTabKey } from './keys';
 
 const FOCUSABLE = 'button, input, select, textarea, [tabindex]:not([tabindex="-1"])';
 
@@ -44,7 +45,7 @@ export function useDialogFocus(
         closeRef.current();
         return;
       }
-      if (event.key !== 'Tab') return;
+      if (!isTabKey(event)) return;
       const items = focusableIn(root);
       if (items.length === 0) return;
       const first = items[0] as HTMLElement;

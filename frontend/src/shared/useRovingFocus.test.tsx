@@ -1,6 +1,7 @@
-import { act } from 'react';
+import { act, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { TabList } from './TabList';
 import { useRovingFocus } from './useRovingFocus';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -15,6 +16,30 @@ function Group({ pressed }: { pressed?: number }) {
         </button>
       ))}
     </div>
+  );
+}
+
+function Tabs({ nav = false }: { nav?: boolean }) {
+  const [chosen, choose] = useState(1);
+  return (
+    <>
+      <TabList nav={nav} aria-label="Sections">
+        {['a', 'b', 'c'].map((name, index) => (
+          <button
+            key={name}
+            type="button"
+            role={nav ? undefined : 'tab'}
+            aria-selected={nav ? undefined : index === chosen}
+            aria-current={nav && index === chosen ? 'page' : undefined}
+            disabled={name === 'c' && nav}
+            onClick={() => choose(index)}
+          >
+            {name}
+          </button>
+        ))}
+      </TabList>
+      <p>{chosen}</p>
+    </>
   );
 }
 
@@ -64,5 +89,32 @@ describe('useRovingFocus', () => {
     });
     expect(document.activeElement).toBe(buttons()[0]);
     expect(stops()).toEqual([0, -1, -1, -1]);
+  });
+});
+
+describe('TabList', () => {
+  it('is one Tab stop on the chosen tab, and Home and End choose the tab they reach', () => {
+    act(() => root.render(<Tabs />));
+    expect(buttons().map((button) => button.tabIndex)).toEqual([-1, 0, -1]);
+    act(() => buttons()[1]?.focus());
+    press('End');
+    expect(document.activeElement).toBe(buttons()[2]);
+    expect(host.querySelector('p')?.textContent).toBe('2');
+    expect(buttons().map((button) => button.getAttribute('aria-selected'))).toEqual(['false', 'false', 'true']);
+    press('Home');
+    expect(host.querySelector('p')?.textContent).toBe('0');
+    expect(buttons().map((button) => button.tabIndex)).toEqual([0, -1, -1]);
+  });
+
+  it('walks a nav of section buttons by aria-current, past a disabled one', () => {
+    act(() => root.render(<Tabs nav />));
+    expect(host.querySelector('nav')?.getAttribute('role')).toBeNull();
+    expect(buttons().map((button) => button.tabIndex)).toEqual([-1, 0, -1]);
+    act(() => buttons()[1]?.focus());
+    press('End');
+    expect(document.activeElement).toBe(buttons()[1]);
+    press('Home');
+    expect(document.activeElement).toBe(buttons()[0]);
+    expect(buttons()[0]?.getAttribute('aria-current')).toBe('page');
   });
 });

@@ -37,6 +37,7 @@ import {
 import { ZiweiReportsPanel } from './ZiweiReportsPanel';
 import { ZIWEI_LAYER_LABEL_KEYS, ziweiBirthInfoFromRecord, ziweiReportBaziId, ZIWEI_ERROR_TEXT_LIMIT } from './ziweiReportModel';
 import { registerZiweiResources } from '../reports/ziweiResources';
+import { TabList } from '../shared/TabList';
 
 registerZiweiResources(i18n);
 
@@ -553,13 +554,13 @@ export default function ZiweiWorkspace(props: ZiweiWorkspaceProps) {
 
       {selected && (
         <aside className="ziwei-inspector" aria-label={t('ziweiDesktop.sidePanelAria')}>
-          <div className="ziwei-side-tabs" role="tablist">
+          <TabList className="ziwei-side-tabs">
             {(['palace', 'reports', 'history'] as const).map((tab) => (
               <button key={tab} type="button" role="tab" data-tab={tab} aria-selected={sideTab === tab} onClick={() => setSideTab(tab)}>
                 {tab === 'palace' ? t('ziweiDesktop.palaceDetail') : tab === 'reports' ? t('ziwei:tabs.aiAnalysis') : t('ziwei:history.title')}
               </button>
             ))}
-          </div>
+          </TabList>
           {sideTab === 'palace' ? (
             <PalaceInspector
               chart={chart}

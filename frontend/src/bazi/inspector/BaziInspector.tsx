@@ -20,6 +20,7 @@ import {
   type InspectorTab,
 } from './inspectorModel';
 import { useBaziDictionary, type DictionaryState } from './useBaziDictionary';
+import { TabList } from '../../shared/TabList';
 
 // Fetched the first time their tab is opened.
 const BaziPredictionNotes = lazy(() => import('../notes/BaziPredictionNotes'));
@@ -217,7 +218,7 @@ export function BaziInspector(props: BaziInspectorProps) {
       </div>
       {!collapsed && (
         <>
-          <div className="inspector-tabs" role="tablist" aria-label={t('inspector.title')}>
+          <TabList className="inspector-tabs" aria-label={t('inspector.title')}>
             {INSPECTOR_TABS.map((id) => (
               <button
                 key={id}
@@ -233,7 +234,7 @@ export function BaziInspector(props: BaziInspectorProps) {
                 {t(`inspector.tab.${id}`)}
               </button>
             ))}
-          </div>
+          </TabList>
           <div
             ref={panelRef}
             className="inspector-body"
