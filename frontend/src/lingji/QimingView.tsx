@@ -2,6 +2,7 @@
 // product, saved free; a paid analysis scores each name.
 import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { recordText } from '../bazi/engine/chart';
 import type { ChartRecord } from '../bazi/engine/types';
 import { deleteQimingRecords, generateQimingReport, getQimingReport, listQimingRecords, saveQimingRecord } from '../host/commands';
 import type { QimingSaveInput } from '../host/types';
@@ -203,7 +204,7 @@ export default function QimingView(props: RecordToolViewProps) {
   const person = useMemo(() => {
     if (props.recordSource !== 'server' || !chosenRecord) return null;
     const found = toolPerson(chosenRecord, gender);
-    return found ? { ...found, nickname: namingText(chosenRecord.name, LIMITS.person) } : null;
+    return found ? { ...found, nickname: namingText(recordText(chosenRecord.name), LIMITS.person) } : null;
   }, [props.recordSource, chosenRecord, gender]);
 
   const tool = useToolRecords<QimingRecord, QimingInput>({
