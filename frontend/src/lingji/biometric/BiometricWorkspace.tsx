@@ -3,7 +3,7 @@
 // narrative is read beside the photo. Earlier readings sit in the history.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { LibrarySource } from '../../bazi/records';
+import { recordCategoryKey, type LibrarySource } from '../../bazi/records';
 import type { ChartRecord } from '../../bazi/engine/types';
 import { useDialogFocus } from '../../shared/useDialogFocus';
 import {
@@ -86,6 +86,11 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
   const { t } = useTranslation();
   const { hasSession, module, locale } = props;
   const glyph = module === 'palmistry' ? '掌' : '相';
+  // A category the menu does not offer is shown as the service named it.
+  const categoryName = (category: string) => {
+    const key = recordCategoryKey(category);
+    return key ? t(key) : category;
+  };
   const kind = module === 'palmistry' ? 'palm' : 'facial';
   const latest = useRef(props);
   useLayoutEffect(() => {
@@ -600,7 +605,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
             <span className="biometric-chart-initial">{[...chosenChart.name][0] ?? ''}</span>
             <strong>{chosenChart.name}</strong>
             <span>{chosenChart.pillars.map((pillar) => `${pillar.stem}${pillar.branch}`).join(' · ')}</span>
-            <small>{chosenChart.isDefault ? t('lingji.biometric.selfProfile') : chosenChart.relation}</small>
+            <small>{chosenChart.isDefault ? t('lingji.biometric.selfProfile') : categoryName(chosenChart.category)}</small>
           </div>
         ) : null}
       </section>
