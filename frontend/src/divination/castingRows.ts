@@ -156,6 +156,7 @@ export const CASTING_ROWS: readonly DesktopRow[] = [
 /** The singular forms of the counted texts above. */
 export const CASTING_SINGULARS: readonly SingularRow[] = [
   ['workshop.form.count', '{{count}} / 300', '{{count}} / 300'],
+  ['workshop.cloud.credits', 'AI report · {{price}} credit', 'Informe de IA · {{price}} crédito'],
   ['workshop.cloud.historyCount', '{{count}} saved record', '{{count}} registro guardado'],
   ['workshop.cloud.historySummaryGeneric', '{{count}} record in all', '{{count}} registro en total'],
   ['workshop.liuyao.movingCount', '{{count}} moving', '{{count}} móvil'],

@@ -227,7 +227,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
   const discard = (handle: number) => {
     discardFeedbackUpload({ handle }).catch(() => undefined);
   };
-  const limitReached = () => setPaneError(textKey('feedback:maxImagesReached', { max: MAX_ATTACHMENTS }));
+  const limitReached = () => setPaneError(textKey('feedback:maxImagesReached', { max: MAX_ATTACHMENTS, count: MAX_ATTACHMENTS }));
 
   const attach = async (target: AttachTarget) => {
     if (attachments.current[target].length >= MAX_ATTACHMENTS) {

@@ -211,6 +211,10 @@ export const LINGJI_ROWS: readonly DesktopRow[] = [...HUB_ROWS, ...DREAM_ROWS, .
 /** The singular forms of the counted texts above. */
 export const LINGJI_SINGULARS: readonly SingularRow[] = [
   ['lingji.resultCount', 'Results: {{count}}', 'Resultados: {{count}}'],
+  ['lingji.dream.price', 'Costs {{amount}} credit', 'Cuesta {{amount}} crédito'],
+  ['haoma:costs', 'Costs {{amount}} Credit', 'Cuesta {{amount}} crédito'],
+  ['qiming:costs', 'Costs {{amount}} Credit', 'Cuesta {{amount}} crédito'],
+  ['jiemeng:dreamContentTooLong', 'Dream content cannot exceed {{max}} character', 'El sueño no puede superar {{max}} carácter'],
   ['lingji.dream.selectedCount', '{{count}} selected', '{{count}} seleccionado'],
   ['lingji.dream.deleteConfirm', 'Delete {{count}} selected dream? This change syncs to the account cloud.', '¿Eliminar {{count}} sueño seleccionado? El cambio se sincroniza con la nube de la cuenta.'],
   ['lingji.number.deleteConfirm', 'Delete {{count}} selected number record? This change syncs to the account cloud.', '¿Eliminar {{count}} registro seleccionado? El cambio se sincroniza con la nube de la cuenta.'],

@@ -1,6 +1,7 @@
 // Texts the report views read from the shared `common` namespace: the credit
 // dialog's wording and the section labels of a structured report.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
+import type { SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees, type PerLanguageTrees } from '../i18n/textTree';
 
 type Row = readonly [key: string, zhHans: string, zhHant: string, en: string, es: string, ja: string, ko: string, th: string];
@@ -66,3 +67,20 @@ export const REPORT_LABEL_ROWS: readonly Row[] = [
 ];
 
 export const REPORT_COMMON_TREES: PerLanguageTrees = rowsToTrees([...CREDIT_MODAL_ROWS, ...REPORT_LABEL_ROWS]);
+
+/** The singular forms of the report texts that count credits, here and in the ziwei and chat texts. */
+export const REPORT_CREDIT_SINGULARS: readonly SingularRow[] = [
+  ['common:member.creditModal.confirmAction.generate', 'Use {{cost}} credit to generate', 'Usar {{cost}} crédito para generar'],
+  ['common:member.creditModal.confirmAction.regenerate', 'Use {{cost}} credit to generate again', 'Usar {{cost}} crédito para generar de nuevo'],
+  ['common:member.creditModal.confirmAction.reserve', 'Use {{cost}} credit to book', 'Usar {{cost}} crédito para reservar'],
+  ['common:member.creditModal.confirmAction.save', 'Use {{cost}} credit to save', 'Usar {{cost}} crédito para guardar'],
+  ['ziweiDesktop.chatAuthorizationDesc', 'Continue for {{price}} credit/msg · Balance {{balance}}', 'Continúa por {{price}} crédito/mensaje · Saldo {{balance}}'],
+  ['ziweiDesktop.chatBatchCost', '{{amount}} credit', '{{amount}} crédito'],
+  ['ziweiDesktop.chatQuotaPaid', 'Free quota used · {{price}} credit/msg · Balance {{balance}}', 'Cupo gratis agotado · {{price}} crédito/mensaje · Saldo {{balance}}'],
+  ['ziweiDesktop.chatQuotaSpent', 'Spent {{amount}} credit', 'Gastado {{amount}} crédito'],
+  ['ziweiDesktop.creditExact', 'Uses {{amount}} credit · Current balance {{balance}}', 'Usa {{amount}} crédito · Saldo actual {{balance}}'],
+  ['ziweiDesktop.reportCost', 'Uses {{amount}} credit', 'Usa {{amount}} crédito'],
+  ['ziwei:result.costs', '{{amount}} credit', '{{amount}} crédito'],
+  ['ziwei:sheet.decadalRange', 'Decade {{min}}–{{max}} yrs', 'Década {{min}}–{{max}} año'],
+  ['ziweiDesktop.decadalReportTitle', '{{type}} · from age {{age}}', '{{type}} · desde {{age}} año'],
+];

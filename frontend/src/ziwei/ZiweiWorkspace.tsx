@@ -741,7 +741,7 @@ function PalaceInspector(props: PalaceInspectorProps) {
 
       <section className="ziwei-limits">
         <h4>{t('ziweiDesktop.limits')}</h4>
-        <p>{t('ziwei:sheet.decadalRange', { min: palace.decadal.min, max: palace.decadal.max })}</p>
+        <p>{t('ziwei:sheet.decadalRange', { min: palace.decadal.min, max: palace.decadal.max, count: palace.decadal.max })}</p>
         <p>
           {t('ziweiDesktop.minorAges')}: {palace.ages.join(' · ')}
         </p>

@@ -622,8 +622,8 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
       </aside>
       {errorLine}
       <footer className="biometric-footer">
-        <span>{t('biometric:generate.cost', { amount: price ?? '—' })}</span>
-        <span className="biometric-balance">{balance == null ? t('lingji.dream.priceLoading') : t('lingji.biometric.balance', { balance })}</span>
+        <span>{t('biometric:generate.cost', { amount: price ?? '—', count: price ?? undefined })}</span>
+        <span className="biometric-balance">{balance == null ? t('lingji.dream.priceLoading') : t('lingji.biometric.balance', { balance, count: balance })}</span>
         <button type="button" className="tool-primary biometric-generate" disabled={!uploaded || busy != null} onClick={() => uploaded && setPending(uploaded.id)}>
           <Icon name="sparkles" size={15} />
           <span>{t('biometric:generate.button')}</span>
@@ -658,7 +658,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
           <p>
             {current.estimatedEndTime
               ? t('lingji.dream.estimatedAt', { time: biometricTime(current.estimatedEndTime, locale) })
-              : t('biometric:generate.estimatedTime', { seconds: remainingSeconds(progress) })}
+              : t('biometric:generate.estimatedTime', { seconds: remainingSeconds(progress), count: remainingSeconds(progress) })}
           </p>
         </div>
       );
@@ -781,7 +781,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
           </span>
           <h3 id="biometric-confirm-title">{t('lingji.biometric.confirmTitle')}</h3>
           <p>{t('lingji.biometric.confirmDescription')}</p>
-          <p className="tool-confirm-price">{known ? t('ziweiDesktop.creditExact', { amount: price, balance }) : t('lingji.dream.priceLoading')}</p>
+          <p className="tool-confirm-price">{known ? t('ziweiDesktop.creditExact', { amount: price, balance, count: price }) : t('lingji.dream.priceLoading')}</p>
           {short ? (
             <p className="tool-confirm-short" role="alert">
               {t('ziweiDesktop.insufficientCredits')}

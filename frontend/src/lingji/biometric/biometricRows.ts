@@ -118,4 +118,7 @@ export const BIOMETRIC_TREES = rowsToTrees(BIOMETRIC_ROWS);
 export const BIOMETRIC_SINGULARS: readonly SingularRow[] = [
   ['biometric:history.deleteBatchConfirm', 'Delete {{count}} selected record?', '¿Eliminar {{count}} registro seleccionado?'],
   ['biometric:history.selectedCount', '{{count}} selected', '{{count}} seleccionado'],
+  ['biometric:generate.cost', 'Costs {{amount}} credit', 'Cuesta {{amount}} crédito'],
+  ['biometric:generate.estimatedTime', 'About {{seconds}} second remaining', 'Falta alrededor de {{seconds}} segundo'],
+  ['lingji.biometric.balance', 'Balance {{balance}} credit', 'Saldo: {{balance}} crédito'],
 ];
