@@ -1,11 +1,8 @@
 // The contact change form: a failed check is drawn in the language shown.
-import i18next, { type i18n as I18n } from 'i18next';
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { I18nextProvider } from 'react-i18next';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { sendAccountBindingCode } from '../host/commands';
-import { initI18n } from '../i18n/setup';
+import { i18nTestRoot } from '../shared/testI18nRoot';
 import { readProfile, type AccountProfile } from './accountModel';
 import type { AccountTabProps } from './accountShared';
 import { SecurityTab } from './SecurityTab';
@@ -18,26 +15,7 @@ vi.mock('../host/commands', () => ({
   updateAccountBinding: vi.fn(),
 }));
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let i18n: I18n;
-beforeAll(() => {
-  i18n = initI18n(i18next.createInstance(), 'en');
-});
-
-let container: HTMLDivElement;
-let root: Root;
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-afterEach(async () => {
-  act(() => root.unmount());
-  container.remove();
-  await act(async () => void (await i18n.changeLanguage('en')));
-});
-
+const view = i18nTestRoot();
 const profile = readProfile({ email: 'me@example.com', phone: '13800000000', nickname: 'Me' }) as AccountProfile;
 
 async function render() {
@@ -46,23 +24,17 @@ async function render() {
     language: 'en',
     replaceProfile: vi.fn(),
     setBanner: vi.fn(),
-    failureText: (_failure, key) => i18n.t(key),
+    failureText: (_failure, key) => view.i18n.t(key),
     dateText: (value) => value ?? '',
     runtime: {} as AccountTabProps['runtime'],
     onNotify: vi.fn(),
     onSignOut: vi.fn(),
   };
-  await act(async () => {
-    root.render(
-      <I18nextProvider i18n={i18n}>
-        <SecurityTab {...props} />
-      </I18nextProvider>,
-    );
-  });
+  await view.render(<SecurityTab {...props} />);
 }
 
-const click = (selector: string) => act(async () => container.querySelector<HTMLElement>(selector)!.click());
-const errorLine = () => container.querySelector('.account-binding-error')?.textContent ?? null;
+const click = (selector: string) => act(async () => view.container.querySelector<HTMLElement>(selector)!.click());
+const errorLine = () => view.container.querySelector('.account-binding-error')?.textContent ?? null;
 
 describe('the contact change form', () => {
   it.each([
@@ -72,17 +44,17 @@ describe('the contact change form', () => {
     await render();
     await click(`[data-method=${method}] button`);
     if (method === 'email') {
-      const input = container.querySelector<HTMLInputElement>('input[name=destination]')!;
+      const input = view.container.querySelector<HTMLInputElement>('input[name=destination]')!;
       await act(async () => {
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, 'not-an-address');
         input.dispatchEvent(new Event('input', { bubbles: true }));
       });
     }
     await click('.account-send-code');
-    expect(errorLine()).toBe(i18n.t(key));
-    await act(async () => void (await i18n.changeLanguage('es')));
-    expect(errorLine()).toBe(i18n.t(key, { lng: 'es' }));
-    expect(errorLine()).not.toBe(i18n.t(key, { lng: 'en' }));
+    expect(errorLine()).toBe(view.i18n.t(key));
+    await view.switchLanguage('es');
+    expect(errorLine()).toBe(view.i18n.t(key, { lng: 'es' }));
+    expect(errorLine()).not.toBe(view.i18n.t(key, { lng: 'en' }));
     expect(sendAccountBindingCode).not.toHaveBeenCalled();
   });
 });
