@@ -15,7 +15,7 @@ const harness = startBrowserHarness();
 
 const RECORDS = [
   { id: 'own', name: 'Lin Qingyuan', gender: 'female', bazi: '庚午庚辰庚午壬午', serverId: 42, birthTime: '1990-05-01T04:30:00.000Z', isDefault: true },
-  { id: 'zhou', name: 'Zhou Ming', gender: 'male', bazi: '戊寅癸亥丁亥甲辰', serverId: 43, birthTime: '1998-11-12T00:00:00.000Z' },
+  { id: 'zhou', name: 'Zhou Ming', gender: 'male', bazi: '戊寅癸亥丁亥甲辰', serverId: 43, birthTime: '1998-11-12T00:00:00.000Z', category: 'family' },
   { id: 'chen', name: 'Chen Yu', gender: 'male', bazi: '乙丑戊子癸卯丙辰', serverId: 44, birthTime: '1985-12-20T00:30:00.000Z' },
   { id: 'twin', name: 'Zhou Copy', gender: 'male', bazi: '戊寅癸亥丁亥甲辰', serverId: 45, birthTime: '1998-11-12T00:00:00.000Z' },
 ];
@@ -139,6 +139,13 @@ describe('palm reading', () => {
     await consent.waitFor();
     await consent.locator('.tool-confirm-cancel').click();
     expect(await calls(page, 'upload_biometric_image')).toEqual([]);
+
+    // A linked chart is named by its category as the record menu names it.
+    for (const [id, shown] of [['zhou', en['editor.category.family']], ['chen', en['editor.category.default']], ['own', en['lingji.biometric.selfProfile']]] as const) {
+      await page.locator('select[name=linked-chart]').selectOption(id);
+      expect(await page.locator('.biometric-chart small').textContent(), id).toBe(shown);
+    }
+    await page.locator('select[name=linked-chart]').selectOption('');
 
     await page.locator('textarea[name=biometric-note]').fill('  career\n and   love ');
     await page.locator('.biometric-pick').click();

@@ -20,11 +20,17 @@ function dreams(count: number, status = 2): Record<string, unknown>[] {
   return Array.from({ length: count }, (_, i) => ({ id: 100 + i, status, dreamContent: `Dream ${100 + i}`, createdAt: at(1, 0) }));
 }
 
-async function openArchive(signedIn: boolean, records: Records, failures: Record<string, string> = {}, notification: ReportArchiveService['notification'] = null) {
+async function openArchive(
+  signedIn: boolean,
+  records: Records,
+  failures: Record<string, string> = {},
+  notification: ReportArchiveService['notification'] = null,
+  language: { locale: string; stored: string } = { locale: 'en-US', stored: 'en' },
+) {
   const session = await openSession(harness, {
-    locale: 'en-US',
+    locale: language.locale,
     viewport: { width: 1440, height: 900 },
-    storedLanguage: 'en',
+    storedLanguage: language.stored,
     bridge: { signedIn, records: [] },
     initScript: installReportArchiveService,
     reducedMotion: true,
@@ -146,6 +152,62 @@ describe('the report archive', () => {
       .toEqual([{ cmd: 'print_webview', args: { orientation: 'portrait' } }]);
     expect(await page.evaluate(() => document.body.dataset.printView)).toBe('archive-report');
     expect(problems).toEqual([]);
+  });
+
+  it('draws a K-line report with the tool cards on screen and on paper, and the tool fallback for another content', async () => {
+    const candle = (open: number, close: number) => ({ open, close, high: Math.max(open, close) + 3, low: Math.min(open, close) - 3 });
+    const report = {
+      lifeIndex: { value: 0.72, code: 'LIFE-K' },
+      summary: { coreMessage: 'Steady growth after thirty.', peakPeriod: { period: '2004—2013', dayun: '庚辰', score: 88, description: 'Career peak' } },
+      keyInsights: { strengths: ['Patience'], challenges: [], advice: ['Keep steady'] },
+      dayunList: [
+        { startYear: 1994, endYear: 2003, ganZhi: '辛巳', kline: candle(50, 62), summary: 'School years', liunianKlines: [{ year: 1994, ganZhi: '甲戌', age: 5, kline: candle(50, 55), summary: '', xiaoYun: '丁卯' }] },
+        { startYear: 2004, endYear: 2013, ganZhi: '庚辰', kline: candle(62, 80), summary: 'Rising career' },
+      ],
+    };
+    const kline = (id: number, answerContent: unknown) => ({ id, status: 2, personName: 'Kay', personBazi: [], createdAt: at(7 - id), answerContent });
+    const records: Records = { kline: [kline(1, report), kline(2, { note: 'not a report' })] };
+    const sizes = [
+      { width: 1440, height: 900 },
+      { width: 1080, height: 720 },
+    ];
+    const languages = [
+      { locale: 'en-US', stored: 'en' },
+      { locale: 'zh-CN', stored: 'zh-Hans' },
+      { locale: 'es-ES', stored: 'es' },
+    ];
+    for (const language of languages) {
+      const { page, problems } = await openArchive(true, records, {}, null, language);
+      await page.locator('.rail-button[data-nav=reports]').click();
+      await entry(page, 'lingji:kline:1').click();
+      const doc = page.locator('.report-archive-document .kline-report-document');
+      await doc.locator('.kline-candle').first().waitFor();
+      expect(await doc.locator('.kline-index-value').textContent()).toMatch(/^72\.0 /);
+      expect(await doc.locator('.kline-candle').count()).toBe(2);
+      expect(await doc.locator('.kline-insights li').allTextContents()).toEqual(['Patience', 'Keep steady']);
+      expect(await page.locator('.report-archive-document').textContent()).not.toContain('lifeIndex');
+      for (const size of sizes) {
+        await page.setViewportSize(size);
+        await page.screenshot({ path: join(ARTIFACTS, `report-archive-kline-${language.stored}-${size.width}.png`) });
+      }
+      if (language.stored === 'en') {
+        // The cards stay on paper; the frame and the reader's buttons do not.
+        await page.locator('.report-archive-print').click();
+        await expect.poll(() => page.evaluate(() => document.body.dataset.printView)).toBe('archive-report');
+        await page.emulateMedia({ media: 'print' });
+        for (const card of ['.kline-index', '.kline-chart-card', '.kline-selected', '.kline-periods', '.kline-insights']) {
+          expect(await doc.locator(card).isVisible(), card).toBe(true);
+        }
+        expect(await page.locator('.navigation-rail').isVisible()).toBe(false);
+        expect(await page.locator('.report-archive-print').isVisible()).toBe(false);
+        await page.emulateMedia({ media: 'screen' });
+        await page.getByRole('button', { name: en['reportArchive.back'] }).click();
+        await entry(page, 'lingji:kline:2').click();
+        await page.locator('.report-archive-document .kline-report-document .tool-error').waitFor();
+        expect(await page.locator('.report-archive-document .tool-error').textContent()).toBe(en['lingji.kline.reportLoadFailed']);
+      }
+      expect(problems).toEqual([]);
+    }
   });
 
   it('follows a generating dream at 32 % until its chip turns completed', async () => {

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useDialogFocus } from '../shared/useDialogFocus';
 import { cancelAccountClosure, closeAccount, openLegalDocument, sendAccountBindingCode, updateAccountBinding } from '../host/commands';
 import { Icon } from '../shared/Icon';
+import { showText, textKey, type ShownText } from '../shared/shownText';
 import { bindingDestination, bindingRefusal, CODE, readProfile, typedCode, typedDestination, type AccountProfile, type BindingMethod } from './accountModel';
 import { hostAnswer, type AccountTabProps } from './accountShared';
 
@@ -28,11 +29,12 @@ function BindingForm(props: AccountTabProps & { method: BindingMethod; onClose: 
   const [destination, setDestination] = useState((method === 'email' ? profile.email : profile.phone) ?? '');
   const [code, setCode] = useState('');
   const [busy, setBusy] = useState(false);
-  const [error, setError] = useState('');
+  // A failed check is kept as its key, drawn in the language shown.
+  const [error, setError] = useState<ShownText>('');
 
   const refused = () => {
     const key = bindingRefusal(method, destination, profile);
-    if (key) setError(t(key));
+    if (key) setError(textKey(key));
     return key !== null;
   };
 
@@ -53,7 +55,7 @@ function BindingForm(props: AccountTabProps & { method: BindingMethod; onClose: 
   const confirm = async () => {
     if (busy || refused()) return;
     if (!CODE.test(code)) {
-      setError(t('account.binding.codeInvalid'));
+      setError(textKey('account.binding.codeInvalid'));
       return;
     }
     setBusy(true);
@@ -110,7 +112,7 @@ function BindingForm(props: AccountTabProps & { method: BindingMethod; onClose: 
       </div>
       {error ? (
         <p className="account-binding-error" role="alert">
-          {error}
+          {showText(t, error)}
         </p>
       ) : null}
       <button type="submit" className="primary-button account-binding-confirm" disabled={busy || !CODE.test(code)}>

@@ -133,6 +133,11 @@ describe('the record editor dialog', () => {
     setValue($('input[name=name]'), 'Lin Qing');
     await submit();
     expect(message()).toBe('Could not save. Check the fields or connection and try again.');
+    // The line follows a change of language.
+    await act(async () => void (await i18next.changeLanguage('es')));
+    expect(message()).toBe(i18next.t('editor.saveFailed', { lng: 'es' }));
+    expect(message()).not.toBe('Could not save. Check the fields or connection and try again.');
+    await act(async () => void (await i18next.changeLanguage('en')));
     expect(onClose).not.toHaveBeenCalled();
     expect($<HTMLInputElement>('input[name=name]').value).toBe('Lin Qing');
   });

@@ -10,6 +10,7 @@ import type { RegionPlace } from '../calendar/RegionPickerDialog';
 import { useDialogFocus } from '../shared/useDialogFocus';
 import type { BaziRecordMutationInput } from '../host/types';
 import { Icon } from '../shared/Icon';
+import { showText, textKey, type ShownText } from '../shared/shownText';
 import {
   adjustLunar,
   allowedHourPillars,
@@ -55,7 +56,8 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
   const [chosen, setChosen] = useState<string | null>(initial.birthLocal);
   const [saving, setSaving] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
-  const [message, setMessage] = useState('');
+  // Kept as its key, so that it follows a change of language.
+  const [message, setMessage] = useState<ShownText>('');
   const nameRef = useRef<HTMLInputElement>(null);
   const dialogRef = useRef<HTMLFormElement>(null);
   const savingRef = useRef(false);
@@ -86,7 +88,7 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
     if (next === 'lunar') {
       const converted = solarWallClockToLunar(form.birthLocal);
       if (!converted) {
-        setMessage(t('editor.validation.lunarInvalid'));
+        setMessage(textKey('editor.validation.lunarInvalid'));
         return;
       }
       setLunar(converted);
@@ -110,7 +112,7 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
     setLunar(adjusted);
     const solar = lunarWallClockToSolar(adjusted);
     if (!solar) {
-      setMessage(t('editor.validation.lunarInvalid'));
+      setMessage(textKey('editor.validation.lunarInvalid'));
       return;
     }
     setMessage('');
@@ -158,13 +160,13 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
     event.preventDefault();
     if (savingRef.current) return;
     if (inputMode === 'bazi' && !chosenCandidate) {
-      setMessage(t('editor.validation.baziDateRequired'));
+      setMessage(textKey('editor.validation.baziDateRequired'));
       return;
     }
     const id = mode === 'edit' && record ? record.id : crypto.randomUUID();
     const built = buildRecordInput(form, id, recalculate);
     if ('refusal' in built) {
-      setMessage(t(`editor.validation.${built.refusal}`));
+      setMessage(textKey(`editor.validation.${built.refusal}`));
       return;
     }
     savingRef.current = true;
@@ -174,7 +176,7 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
     savingRef.current = false;
     setSaving(false);
     if (saved) onClose();
-    else setMessage(t('editor.saveFailed'));
+    else setMessage(textKey('editor.saveFailed'));
   };
 
   // ---- keyboard ------------------------------------------------------------------
@@ -494,7 +496,7 @@ export function RecordEditorDialog({ mode, record, onSave, onClose }: RecordEdit
         </aside>
 
         <p className="record-editor-message" role="status" aria-live="polite">
-          {message}
+          {showText(t, message)}
         </p>
         <footer className="record-editor-actions">
           <button type="button" className="secondary-button" disabled={saving} onClick={requestClose}>

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { ChartRecord } from '../bazi/engine';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
-import { formatRecordUpdated, RECORD_CATEGORIES, type LibrarySource, type RecordView } from '../bazi/records';
+import { formatRecordUpdated, RECORD_CATEGORIES, recordCategoryKey, type LibrarySource, type RecordView } from '../bazi/records';
 
 export type ChartSystem = 'bazi' | 'ziwei';
 
@@ -81,7 +81,7 @@ export function CategoryOptions() {
   const { t } = useTranslation();
   return RECORD_CATEGORIES.map((category) => (
     <option key={category} value={category}>
-      {t(`editor.category.${category}`)}
+      {t(recordCategoryKey(category) ?? category)}
     </option>
   ));
 }

@@ -7,6 +7,7 @@ import {
   eightCharAt,
   instantToZonedWallClock,
   isValidTimeZone,
+  recordText,
   SEXAGENARY_CYCLE,
   STEMS,
   trueSolarInstant,
@@ -57,7 +58,6 @@ export function systemTimeZone(): string {
   }
 }
 
-const shown = (text: string | null | undefined) => (text === undefined || text === null || text === '—' ? '' : text);
 const coordinate = (value: number | null | undefined) => (typeof value === 'number' && Number.isFinite(value) ? String(value) : '');
 
 /** The form as it opens: the record's values, or a blank record at the current time. */
@@ -65,12 +65,12 @@ export function initialForm(record: ChartRecord | null | undefined, now: Date = 
   const zone = record?.birthTimezone || systemTimeZone();
   const recorded = record ? record.birthDate.replace(' ', 'T') : '';
   return {
-    name: shown(record?.name),
+    name: recordText(record?.name),
     gender: record?.gender === '女' ? 'female' : 'male',
     category: record?.category || 'default',
     birthLocal: WALL_CLOCK.test(recorded) ? recorded : instantToZonedWallClock(now.toISOString(), zone),
     birthTimezone: zone,
-    birthLocation: shown(record?.birthPlace),
+    birthLocation: recordText(record?.birthPlace),
     birthLongitude: coordinate(record?.birthLongitude),
     birthLatitude: coordinate(record?.birthLatitude),
     isDST: record?.isDST ?? false,

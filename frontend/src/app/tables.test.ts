@@ -1,7 +1,10 @@
+import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
+import { initI18n } from '../i18n/setup';
+import { registerZiweiResources } from '../reports/ziweiResources';
 import { DESKTOP_RESOURCES, DESKTOP_TRANSLATION_ROWS, desktopTranslations } from './desktopTable';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from '../i18n/languages';
-import { ACADEMY_TRANSLATIONS, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS } from './namespaceTables';
+import { ACADEMY_TRANSLATIONS, I18N_NAMESPACES, NAMESPACE_TRANSLATIONS, NEWS_TRANSLATIONS } from './namespaceTables';
 import { flattenTextTree, type PerLanguageTrees } from '../i18n/textTree';
 
 const placeholders = (text: string) => [...text.matchAll(/\{\{\s*([^}\s]+)\s*\}\}/g)].map((m) => m[1]).sort();
@@ -114,5 +117,33 @@ describe('the namespaces that the frame reads', () => {
       const english = flat[2] ?? {};
       expect(placeholderSets).toEqual(Object.keys(bundle).map((key) => placeholders(String(english[key]))));
     });
+  });
+});
+
+describe('the credits', () => {
+  // The service's credits have one name in each language; a quoted text keeps its own words.
+  const OTHER_NAMES: Partial<Record<SupportedLanguage, RegExp>> = {
+    'zh-Hans': /积分/,
+    'zh-Hant': /積分/,
+    en: /\bpoints\b/i,
+    es: /\bpuntos y\b/i,
+    ja: /クレジット/,
+    ko: /크레딧/,
+  };
+  const QUOTED = new Set(['desktop:lingji.naming.syncDescription']);
+
+  it('are named with one word in every language', () => {
+    const instance = initI18n(i18next.createInstance(), 'en');
+    registerZiweiResources(instance);
+    for (const [code, other] of Object.entries(OTHER_NAMES) as [SupportedLanguage, RegExp][]) {
+      const found = I18N_NAMESPACES.flatMap((ns) =>
+        Object.entries(instance.getResourceBundle(code, ns) ?? {})
+          .filter(([key, text]) => typeof text === 'string' && other.test(text) && !QUOTED.has(`${ns}:${key}`))
+          .map(([key]) => `${ns}:${key}`),
+      );
+      expect(found, code).toEqual([]);
+    }
+    expect(instance.t('workshop.cloud.credits', { price: 300, count: 300, lng: 'zh-Hans' })).toBe('AI 报告 · 300 泓贝');
+    expect(instance.t('workshop.cloud.credits', { price: 300, count: 300, lng: 'zh-Hant' })).toBe('AI 報告 · 300 泓貝');
   });
 });

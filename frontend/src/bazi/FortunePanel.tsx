@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { localizeGanZhi, localizeSolarTerm, localizeTenGod } from '../i18n/terms';
 import type { SupportedLanguage } from '../i18n/languages';
 import { elementColor, type LuckLevel, type LuckLevels } from './canvasModel';
+import { luckStartText } from './luckStart';
 import { elementOf, tenGodOf, type FortuneCell, type FortuneModel } from './engine';
 
 const LATE_ZI = '晚子时';
@@ -59,7 +60,7 @@ export function FortunePanel(props: FortunePanelProps) {
         <h2 className="fortune-title">{t('fortune.title')}</h2>
         {panel.state === 'ready' && (
           <p className="fortune-qiyun">
-            {t('fortune.qiYun', { year: panel.model.qiYun.year, month: panel.model.qiYun.month, day: panel.model.qiYun.day })}
+            {luckStartText(t, panel.model.qiYun)}
           </p>
         )}
       </div>
@@ -109,7 +110,7 @@ export function FortunePanel(props: FortunePanelProps) {
   };
 
   const cardDetail = (cell: FortuneCell): string | null => {
-    if (cell.startAge !== undefined) return t('chart.age', { age: cell.startAge });
+    if (cell.startAge !== undefined) return t('chart.age', { age: cell.startAge, count: cell.startAge });
     if (cell.level === 'year' && cell.detail) return t('fortune.minorLuck', { value: localizeGanZhi(cell.detail, language) });
     if (cell.detail === LATE_ZI) return t('fortune.lateZi');
     return cell.detail || null;

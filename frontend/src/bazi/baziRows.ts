@@ -2,7 +2,7 @@
 // time explorer and tai ji views. Chart terms themselves (stems, ten gods,
 // stages) are not here: they go through the term helpers of i18n/terms.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 
 export const BAZI_CANVAS_ROWS: readonly DesktopRow[] = [
   // Tabs and the pillar table.
@@ -50,7 +50,11 @@ export const BAZI_CANVAS_ROWS: readonly DesktopRow[] = [
   ['fortune.calculationUnavailable', '无法推算此档案的大运，请检查出生时间', '無法推算此檔案的大運，請檢查出生時間', 'Luck cycles cannot be calculated for this record. Check the birth time.', 'No se pueden calcular los ciclos de suerte de este registro. Revisa la hora de nacimiento.', 'この記録の大運は計算できません。出生時刻を確認してください。', '이 기록의 대운을 계산할 수 없습니다. 출생 시간을 확인하세요.', 'ไม่สามารถคำนวณรอบดวงของระเบียนนี้ได้ โปรดตรวจสอบเวลาเกิด'],
   ['fortune.eyebrow', '运势推演', '運勢推演', 'Luck timeline', 'Línea de la suerte', '運勢の流れ', '운세 흐름', 'เส้นเวลาของดวง'],
   ['fortune.title', '大运流年', '大運流年', 'Decades and years', 'Décadas y años', '大運と流年', '대운과 세운', 'รอบสิบปีและรายปี'],
-  ['fortune.qiYun', '出生后 {{year}} 年 {{month}} 个月 {{day}} 天起运', '出生後 {{year}} 年 {{month}} 個月 {{day}} 天起運', 'The first decade begins {{year}} years, {{month}} months and {{day}} days after birth', 'La primera década comienza {{year}} años, {{month}} meses y {{day}} días después del nacimiento', '出生から {{year}} 年 {{month}} か月 {{day}} 日で大運が始まります', '출생 후 {{year}}년 {{month}}개월 {{day}}일에 첫 대운이 시작됩니다', 'รอบแรกเริ่มหลังเกิด {{year}} ปี {{month}} เดือน {{day}} วัน'],
+  ['fortune.qiYun', '出生后 {{year}} {{month}} {{day}}起运', '出生後 {{year}} {{month}} {{day}}起運', 'The first decade begins {{year}}, {{month}} and {{day}} after birth', 'La primera década comienza {{year}}, {{month}} y {{day}} después del nacimiento', '出生から {{year}} {{month}} {{day}}で大運が始まります', '출생 후 {{year}} {{month}} {{day}}에 첫 대운이 시작됩니다', 'รอบแรกเริ่มหลังเกิด {{year}} {{month}} {{day}}'],
+  // The spans of the luck start, each agreeing with its own number; the line above composes them.
+  ['fortune.spanYears', '{{count}} 年', '{{count}} 年', '{{count}} years', '{{count}} años', '{{count}} 年', '{{count}}년', '{{count}} ปี'],
+  ['fortune.spanMonths', '{{count}} 个月', '{{count}} 個月', '{{count}} months', '{{count}} meses', '{{count}} か月', '{{count}}개월', '{{count}} เดือน'],
+  ['fortune.spanDays', '{{count}} 天', '{{count}} 天', '{{count}} days', '{{count}} días', '{{count}} 日', '{{count}}일', '{{count}} วัน'],
   ['fortune.natal', '本命', '本命', 'Natal', 'Natal', '本命', '본명', 'ดวงกำเนิด'],
   ['fortune.decade', '大运 {{value}}', '大運 {{value}}', 'Decade {{value}}', 'Década {{value}}', '大運 {{value}}', '대운 {{value}}', 'รอบสิบปี {{value}}'],
   ['fortune.annual', '流年 {{value}}', '流年 {{value}}', 'Year {{value}}', 'Año {{value}}', '流年 {{value}}', '세운 {{value}}', 'ปี {{value}}'],
@@ -98,4 +102,12 @@ export const BAZI_CANVAS_ROWS: readonly DesktopRow[] = [
   ['canvas.taiJiExclusive', '请先退出时间探索，再转太极', '請先退出時間探索，再轉太極', 'Leave time exploration before shifting Tai Ji.', 'Sal de la exploración de horas antes de girar Tai Ji.', '時間の探索を終えてから転太極してください。', '시간 탐색을 끝낸 뒤 태극을 전환하세요.', 'ออกจากการสำรวจเวลาก่อนหมุนไท่จี๋'],
   ['canvas.taiJiStatus', '太极点 {{pivot}}', '太極點 {{pivot}}', 'Tai Ji pivot {{pivot}}', 'Pivote Tai Ji {{pivot}}', '太極点 {{pivot}}', '태극점 {{pivot}}', 'จุดหมุนไท่จี๋ {{pivot}}'],
   ['canvas.taiJiHint', '以所选天干重读命盘，原日主为 {{original}}；此模式下不能选格', '以所選天干重讀命盤，原日主為 {{original}}；此模式下不能選格', 'The chart is read from the chosen stem; the original Day Master is {{original}}. Cells cannot be selected in this mode.', 'La carta se lee desde el tallo elegido; el Maestro del día original es {{original}}. En este modo no se pueden seleccionar celdas.', '選んだ天干から命式を読み直します。元の日主は {{original}} です。このモードではセルを選べません。', '선택한 천간으로 명식을 다시 읽습니다. 원래 일간은 {{original}}입니다. 이 모드에서는 칸을 선택할 수 없습니다.', 'อ่านผังดวงจากก้านฟ้าที่เลือก เจ้าวันเดิมคือ {{original}} และเลือกช่องไม่ได้ในโหมดนี้'],
+];
+
+/** The singular forms of the counted texts above. */
+export const BAZI_SINGULARS: readonly SingularRow[] = [
+  ['chart.age', 'Age {{age}}', '{{age}} año'],
+  ['fortune.spanYears', '{{count}} year', '{{count}} año'],
+  ['fortune.spanMonths', '{{count}} month', '{{count}} mes'],
+  ['fortune.spanDays', '{{count}} day', '{{count}} día'],
 ];

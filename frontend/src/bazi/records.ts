@@ -27,6 +27,11 @@ export const RECORD_CATEGORIES = [
   'other',
 ] as const;
 
+/** The text key of a category as the category menu names it; null for one the menu does not offer. */
+export function recordCategoryKey(category: string): string | null {
+  return (RECORD_CATEGORIES as readonly string[]).includes(category) ? `editor.category.${category}` : null;
+}
+
 export interface RecordLibrary {
   records: ChartRecord[];
   source: LibrarySource;

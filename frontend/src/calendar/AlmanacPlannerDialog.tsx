@@ -279,7 +279,7 @@ export function AlmanacPlannerDialog({
                           <span>{`${lunarDateLine(found, language, t('almanac.monthSuffix'), t('almanac.lunar'))} · ${found.dayGanZhi}`}</span>
                           <span>{`${t('almanac.deity')} ${found.dayTianShen} ${found.dayTianShenLuck}`}</span>
                           <span>{`${t('almanac.jianchu')} ${found.zhiXing} · ${t('almanac.stars')} ${found.xiu} ${found.xiuLuck}`}</span>
-                          <em>{t(relative.key, { days: relative.days })}</em>
+                          <em>{t(relative.key, { days: relative.days, count: relative.days })}</em>
                         </button>
                         <button
                           type="button"

@@ -242,4 +242,6 @@ export const CALENDAR_COMMON_TREES: PerLanguageTrees = rowsToTrees(COMMON_ROWS);
 /** The singular forms of the counted texts above. */
 export const CALENDAR_SINGULARS: readonly SingularRow[] = [
   ['almanac.planner.resultCount', '{{count}} matching date', '{{count}} fecha encontrada'],
+  ['common:date.daysAgo', '{{days}} day ago', 'Hace {{days}} día'],
+  ['common:date.daysLater', 'In {{days}} day', 'Dentro de {{days}} día'],
 ];

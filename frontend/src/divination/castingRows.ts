@@ -84,9 +84,9 @@ export const CASTING_ROWS: readonly DesktopRow[] = [
   ['workshop.cloud.reportReady', '六爻报告已完成', '六爻報告已完成', 'The liuyao report is ready', 'El informe de liuyao está listo', '六爻レポートが完成しました', '육효 보고서가 완성되었습니다', 'รายงานหลิวเหยาพร้อมแล้ว'],
   ['workshop.cloud.reportReadyGeneric', '报告已完成', '報告已完成', 'The report is ready', 'El informe está listo', 'レポートが完成しました', '보고서가 완성되었습니다', 'รายงานพร้อมแล้ว'],
   ['workshop.cloud.aiReport', 'AI 报告', 'AI 報告', 'AI report', 'Informe de IA', 'AI レポート', 'AI 보고서', 'รายงาน AI'],
-  ['workshop.cloud.credits', 'AI 报告 · {{price}} 积分', 'AI 報告 · {{price}} 積分', 'AI report · {{price}} credits', 'Informe de IA · {{price}} créditos', 'AI レポート · {{price}} クレジット', 'AI 보고서 · {{price}} 크레딧', 'รายงาน AI · {{price}} เครดิต'],
+  ['workshop.cloud.credits', 'AI 报告 · {{price}} 泓贝', 'AI 報告 · {{price}} 泓貝', 'AI report · {{price}} credits', 'Informe de IA · {{price}} créditos', 'AI レポート · {{price}} 泓貝', 'AI 보고서 · {{price}} 홍베', 'รายงาน AI · {{price}} เครดิต'],
   ['workshop.cloud.memberFree', 'AI 报告 · 会员免费', 'AI 報告 · 會員免費', 'AI report · free for members', 'Informe de IA · gratis para miembros', 'AI レポート · 会員は無料', 'AI 보고서 · 회원 무료', 'รายงาน AI · ฟรีสำหรับสมาชิก'],
-  ['workshop.cloud.entitlementsFailed', '积分信息读取失败，请稍后重试', '積分資訊讀取失敗，請稍後重試', 'Could not read your credits; please try again later', 'No se pudieron leer tus créditos; inténtalo más tarde', 'クレジット情報を読み込めませんでした', '크레딧 정보를 불러오지 못했습니다', 'อ่านข้อมูลเครดิตไม่สำเร็จ'],
+  ['workshop.cloud.entitlementsFailed', '泓贝信息读取失败，请稍后重试', '泓貝資訊讀取失敗，請稍後重試', 'Could not read your credits; please try again later', 'No se pudieron leer tus créditos; inténtalo más tarde', '泓貝情報を読み込めませんでした', '홍베 정보를 불러오지 못했습니다', 'อ่านข้อมูลเครดิตไม่สำเร็จ'],
   ['workshop.cloud.prepareFailed', '报告准备失败，请稍后重试', '報告準備失敗，請稍後重試', 'Could not prepare the report; please try again later', 'No se pudo preparar el informe; inténtalo más tarde', 'レポートの準備ができませんでした', '보고서를 준비하지 못했습니다', 'เตรียมรายงานไม่สำเร็จ'],
   ['workshop.cloud.generateFailedGeneric', '报告请求失败，请稍后重试', '報告請求失敗，請稍後重試', 'Could not request the report; please try again later', 'No se pudo solicitar el informe; inténtalo más tarde', 'レポートを依頼できませんでした', '보고서를 요청하지 못했습니다', 'ขอรายงานไม่สำเร็จ'],
   ['workshop.cloud.reportQueuedGeneric', '报告已开始生成，完成后会通知你', '報告已開始生成，完成後會通知你', 'The report is being written; you will be told when it is ready', 'Se está redactando el informe; te avisaremos cuando esté listo', 'レポートの作成を始めました。完成したらお知らせします', '보고서 작성을 시작했습니다. 완료되면 알려 드립니다', 'กำลังเขียนรายงาน จะแจ้งเมื่อเสร็จ'],
@@ -156,6 +156,7 @@ export const CASTING_ROWS: readonly DesktopRow[] = [
 /** The singular forms of the counted texts above. */
 export const CASTING_SINGULARS: readonly SingularRow[] = [
   ['workshop.form.count', '{{count}} / 300', '{{count}} / 300'],
+  ['workshop.cloud.credits', 'AI report · {{price}} credit', 'Informe de IA · {{price}} crédito'],
   ['workshop.cloud.historyCount', '{{count}} saved record', '{{count}} registro guardado'],
   ['workshop.cloud.historySummaryGeneric', '{{count}} record in all', '{{count}} registro en total'],
   ['workshop.liuyao.movingCount', '{{count}} moving', '{{count}} móvil'],

@@ -570,7 +570,7 @@ export function ActionBar({
       ) : null}
       {hasSession && (!record || ['saved', 'failed'].includes(statusPhase(record.status))) ? (
         <button type="button" className="workshop-request-report" data-focus-next disabled={busy} onClick={onRequestReport}>
-          {price == null ? t('workshop.cloud.aiReport') : price === 0 ? t('workshop.cloud.memberFree') : t('workshop.cloud.credits', { price })}
+          {price == null ? t('workshop.cloud.aiReport') : price === 0 ? t('workshop.cloud.memberFree') : t('workshop.cloud.credits', { price, count: price })}
         </button>
       ) : null}
       {record?.status === 2 ? (

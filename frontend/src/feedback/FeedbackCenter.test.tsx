@@ -283,6 +283,21 @@ describe('filing a ticket', () => {
     expect(createFeedback).not.toHaveBeenCalled();
   });
 
+  it('draws a failed check and a failed filing in the language shown after a switch', async () => {
+    await openForm();
+    await fill('Title', '0123456789', 'me@example');
+    await submit();
+    await act(async () => void (await i18n.changeLanguage('es')));
+    expect(paneError()).toBe(i18n.t('feedback:emailInvalid', { lng: 'es' }));
+    expect(paneError()).not.toBe(i18n.t('feedback:emailInvalid', { lng: 'en' }));
+    vi.mocked(createFeedback).mockRejectedValueOnce(new Error('x'.repeat(500)));
+    await fill('Title', '0123456789');
+    await submit();
+    await act(async () => void (await i18n.changeLanguage('zh-Hans')));
+    expect(paneError()).toBe(i18n.t('feedback:submitFailed', { lng: 'zh-Hans' }));
+    await act(async () => void (await i18n.changeLanguage('en')));
+  });
+
   it('the sixth attachment shows the limit and starts no upload; a cancelled pick adds nothing', async () => {
     await openForm();
     vi.mocked(uploadFeedbackImage).mockResolvedValueOnce({ cancelled: true, handle: null, previewDataUrl: null });

@@ -8,6 +8,7 @@ import type { DesktopFeedback, DesktopFeedbackMessage } from '../host/types';
 import { useDialogFocus } from '../shared/useDialogFocus';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
+import { showText } from '../shared/shownText';
 import { FeedbackImageTile } from './FeedbackImageTile';
 import {
   FEEDBACK_TYPES,
@@ -118,7 +119,7 @@ function TicketList({ center, language }: { center: FeedbackCenterState; languag
       </div>
       {center.listError ? (
         <p className="feedback-error" role="alert">
-          {center.listError}
+          {showText(t, center.listError)}
         </p>
       ) : null}
       {center.listLoading && center.tickets.length === 0 ? (
@@ -426,7 +427,7 @@ export default function FeedbackCenter(props: FeedbackCenterProps) {
         <div className="feedback-detail">
           {center.paneError ? (
             <p className="feedback-error" role="alert">
-              {center.paneError}
+              {showText(t, center.paneError)}
             </p>
           ) : null}
           <Pane center={center} language={language} locale={language} />

@@ -50,15 +50,15 @@ export function formProblem(form: NewTicketForm): 'feedbackDesktop.formInvalid' 
   return null;
 }
 
-export interface FailureTexts {
-  sessionExpired: string;
-  sessionChanged: string;
+export interface FailureTexts<T = string> {
+  sessionExpired: T;
+  sessionChanged: T;
 }
 
 const MAX_SHOWN_ERROR = 240;
 
 /** What a failure shows: a lost session in the frame's words, else the host's text as it came, else the fallback. */
-export function feedbackFailureText(failure: unknown, fallback: string, texts: FailureTexts, onSessionExpired: () => void): string {
+export function feedbackFailureText<T = string>(failure: unknown, fallback: T, texts: FailureTexts<T>, onSessionExpired: () => void): T | string {
   if (matchesErrorCode(failure, 'AUTH_EXPIRED')) {
     onSessionExpired();
     return texts.sessionExpired;

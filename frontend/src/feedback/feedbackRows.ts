@@ -1,7 +1,7 @@
 // Texts of the feedback center: its rows of the `desktop` namespace and the
 // `feedback` namespace, which only this view uses. Columns: key, zh-Hans,
 // zh-Hant, en, es, ja, ko, th.
-import type { DesktopRow } from '../i18n/desktopRow';
+import type { DesktopRow, SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees, type PerLanguageTrees } from '../i18n/textTree';
 
 export const FEEDBACK_DESKTOP_ROWS: readonly DesktopRow[] = [
@@ -79,3 +79,6 @@ const FEEDBACK_ROWS: readonly DesktopRow[] = [
 
 /** The `feedback` namespace. */
 export const FEEDBACK_TREES: PerLanguageTrees = rowsToTrees(FEEDBACK_ROWS);
+
+/** The singular forms of the counted texts above. */
+export const FEEDBACK_SINGULARS: readonly SingularRow[] = [['feedback:maxImagesReached', 'Maximum {{max}} image allowed', 'Se permite {{max}} imagen como máximo']];

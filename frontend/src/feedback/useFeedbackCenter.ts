@@ -14,6 +14,7 @@ import {
   uploadFeedbackImage,
 } from '../host/commands';
 import { matchesErrorCode } from '../host/invoke';
+import { textKey, type ShownText } from '../shared/shownText';
 import type { DesktopFeedback, DesktopFeedbackMessage, FeedbackListInput } from '../host/types';
 import {
   afterSent,
@@ -28,6 +29,8 @@ import {
   type NewTicketForm,
   type StatusFilter,
 } from './feedbackModel';
+
+const HOST_REQUIRED = textKey('feedbackDesktop.hostRequired');
 
 export interface FeedbackCenterOptions {
   initialFeedbackId?: number;
@@ -71,8 +74,8 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
   const [detailLoading, setDetailLoading] = useState(false);
   const [submitting, setSubmitting] = useState(false);
   const [deleting, setDeleting] = useState(false);
-  const [listError, setListError] = useState('');
-  const [paneError, setPaneError] = useState('');
+  const [listError, setListError] = useState<ShownText>('');
+  const [paneError, setPaneError] = useState<ShownText>('');
 
   const listRequest = useRef(0);
   const openRequest = useRef(0);
@@ -85,17 +88,17 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
   const submittingRef = useRef(false);
   const deletingRef = useRef(false);
 
+  // The lines are kept as keys and drawn in the language shown; a service's own words stay as they came.
   const failure = useCallback(
-    (error: unknown, fallback: string) =>
-      feedbackFailureText(
+    (error: unknown, fallbackKey: string): ShownText =>
+      feedbackFailureText<ShownText>(
         error,
-        fallback,
-        { sessionExpired: t('record.sessionExpired'), sessionChanged: t('record.sessionChanged') },
+        textKey(fallbackKey),
+        { sessionExpired: textKey('record.sessionExpired'), sessionChanged: textKey('record.sessionChanged') },
         () => callbacks.current.onSessionExpired(),
       ),
-    [t],
+    [],
   );
-  const hostRequired = t('feedbackDesktop.hostRequired');
 
   const loadTickets = useCallback(
     async (further: boolean, cursor: number | null) => {
@@ -111,7 +114,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
         const page = await listFeedback({ input, locale });
         if (number !== listRequest.current) return;
         if (!page) {
-          setListError(hostRequired);
+          setListError(HOST_REQUIRED);
           return;
         }
         setTickets((current) => (further ? appendNew(current, page.items) : page.items));
@@ -123,7 +126,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
           setSelectedId(first.id);
         }
       } catch (error) {
-        if (number === listRequest.current) setListError(failure(error, t('feedbackDesktop.listFailed')));
+        if (number === listRequest.current) setListError(failure(error, 'feedbackDesktop.listFailed'));
       } finally {
         if (number === listRequest.current) {
           setListLoading(false);
@@ -131,7 +134,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
         }
       }
     },
-    [keyword, statusFilter, locale, failure, hostRequired, t],
+    [keyword, statusFilter, locale, failure],
   );
 
   const reloadTickets = useCallback(() => void loadTickets(false, null), [loadTickets]);
@@ -161,7 +164,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
         const [ticket, page] = await Promise.all([getFeedbackDetail({ id, locale }), listFeedbackMessages({ id, locale })]);
         if (number !== openRequest.current) return;
         if (!ticket || !page) {
-          setPaneError(hostRequired);
+          setPaneError(HOST_REQUIRED);
           return;
         }
         setDetail(ticket);
@@ -169,12 +172,12 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
         setThreadCursor(page.lastId ?? null);
         setThreadHasMore(page.hasMore);
       } catch (error) {
-        if (number === openRequest.current) setPaneError(failure(error, t('feedbackDesktop.detailFailed')));
+        if (number === openRequest.current) setPaneError(failure(error, 'feedbackDesktop.detailFailed'));
       } finally {
         if (number === openRequest.current) setDetailLoading(false);
       }
     },
-    [locale, failure, hostRequired, t],
+    [locale, failure],
   );
 
   useEffect(() => {
@@ -202,14 +205,14 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
       const page = await listFeedbackMessages({ id, lastId: threadCursor, locale });
       if (number !== openRequest.current || selectedRef.current !== id) return;
       if (!page) {
-        setPaneError(hostRequired);
+        setPaneError(HOST_REQUIRED);
         return;
       }
       setThread((current) => appendNew(current, page.items));
       setThreadCursor(page.lastId ?? null);
       setThreadHasMore(page.hasMore);
     } catch (error) {
-      if (number === openRequest.current) setPaneError(failure(error, t('feedbackDesktop.detailFailed')));
+      if (number === openRequest.current) setPaneError(failure(error, 'feedbackDesktop.detailFailed'));
     } finally {
       setLoadingMore(false);
     }
@@ -224,7 +227,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
   const discard = (handle: number) => {
     discardFeedbackUpload({ handle }).catch(() => undefined);
   };
-  const limitReached = () => setPaneError(t('feedback:maxImagesReached', { max: MAX_ATTACHMENTS }));
+  const limitReached = () => setPaneError(textKey('feedback:maxImagesReached', { max: MAX_ATTACHMENTS, count: MAX_ATTACHMENTS }));
 
   const attach = async (target: AttachTarget) => {
     if (attachments.current[target].length >= MAX_ATTACHMENTS) {
@@ -243,7 +246,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
       }
       setAttachments(target, [...list, { handle: reply.handle, preview: reply.previewDataUrl }]);
     } catch (error) {
-      setPaneError(failure(error, t('feedbackDesktop.uploadFailed')));
+      setPaneError(failure(error, 'feedbackDesktop.uploadFailed'));
     }
   };
 
@@ -275,7 +278,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
     if (submittingRef.current) return;
     const problem = formProblem(form);
     if (problem) {
-      setPaneError(t(problem));
+      setPaneError(textKey(problem));
       return;
     }
     submittingRef.current = true;
@@ -294,7 +297,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
         locale,
       });
       if (!ticket) {
-        setPaneError(hostRequired);
+        setPaneError(HOST_REQUIRED);
         return;
       }
       setForm((current) => ({ ...current, title: '', description: '', contact: '' }));
@@ -304,7 +307,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
       callbacks.current.onNotify(t('feedback:submitSuccess'));
       reloadTickets();
     } catch (error) {
-      setPaneError(failure(error, t('feedback:submitFailed')));
+      setPaneError(failure(error, 'feedback:submitFailed'));
       // The service may have filed it before its answer went wrong.
       if (matchesErrorCode(error, 'FEEDBACK_INVALID_RESPONSE')) reloadTickets();
     } finally {
@@ -327,7 +330,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
         locale,
       });
       if (!message) {
-        setPaneError(hostRequired);
+        setPaneError(HOST_REQUIRED);
         return;
       }
       setReplyText('');
@@ -339,7 +342,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
       setTickets((current) => reopenInList(current, ticketId));
       callbacks.current.onNotify(t('feedbackDesktop.sent'));
     } catch (error) {
-      const text = failure(error, t('feedback:thread.sendFailed'));
+      const text = failure(error, 'feedback:thread.sendFailed');
       // The service may have taken the message: read the thread again.
       if (matchesErrorCode(error, 'FEEDBACK_INVALID_RESPONSE') && selectedRef.current === ticketId) await openTicket(ticketId);
       setPaneError(text);
@@ -366,7 +369,7 @@ export function useFeedbackCenter(options: FeedbackCenterOptions) {
       callbacks.current.onNotify(t('feedback:deleteSuccess'));
       reloadTickets();
     } catch (error) {
-      setPaneError(failure(error, t('feedback:deleteFailed')));
+      setPaneError(failure(error, 'feedback:deleteFailed'));
     } finally {
       deletingRef.current = false;
       setDeleting(false);

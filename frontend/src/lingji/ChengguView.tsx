@@ -3,6 +3,7 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../shared/Icon';
+import { showText, textKey, type ShownText } from '../shared/shownText';
 import { chengguReading, chengguRecordReading, type ChengguGender, type ChengguResult } from './chenggu';
 import { ToolHeader } from './ToolHeader';
 import type { ArchiveProps } from './tenDecadeParts';
@@ -104,7 +105,8 @@ export default function ChengguView(props: ChengguViewProps) {
   const [time, setTime] = useState('12:00');
   const [gender, setGender] = useState<ChengguGender>('male');
   const [guestResult, setGuestResult] = useState<ChengguResult | null>(null);
-  const [guestError, setGuestError] = useState('');
+  // A failed check is kept as its key, drawn in the language shown.
+  const [guestError, setGuestError] = useState<ShownText>('');
 
   const fallbackId = props.selectedRecord?.id ?? props.records[0]?.id ?? null;
   const id = chosenId != null && props.records.some((record) => record.id === chosenId) ? chosenId : fallbackId;
@@ -117,7 +119,7 @@ export default function ChengguView(props: ChengguViewProps) {
     const reading = chengguReading(`${date}T${time}`, gender);
     if (!reading) {
       setGuestResult(null);
-      setGuestError(t('lingji.chenggu.invalidDate'));
+      setGuestError(textKey('lingji.chenggu.invalidDate'));
     } else {
       setGuestError('');
       setGuestResult(reading);
@@ -177,7 +179,7 @@ export default function ChengguView(props: ChengguViewProps) {
               </div>
               {guestError ? (
                 <p className="tool-field-error" role="alert">
-                  {guestError}
+                  {showText(t, guestError)}
                 </p>
               ) : null}
               <button type="button" className="tool-primary chenggu-calculate" onClick={calculate}>

@@ -6,7 +6,7 @@ import { deleteKlineRecords, generateKlineReport, getKlineReport, listKlineRecor
 import type { DesktopKlineReportUpdate } from '../host/types';
 import { Icon } from '../shared/Icon';
 import { required } from './recordRules';
-import { KlineReportDocument } from './KlineReportDocument';
+import { KlineReportDocument } from '../shared/KlineReportDocument';
 import { buildKlineSaveInput, type KlineSaveInput } from './tenDecade';
 import { DecadePreview, FourPillars, PersonHistoryRow, ProfileCard, ProfileSelect, SourceNote, tenDecadeLocalRecord, useEligibleProfiles, type ArchiveProps, type TenDecadeRecord } from './tenDecadeParts';
 import { ErrorLine, ToolComposeFooter, ToolIntro, ToolRecordView, type ToolViewTexts } from './ToolViewParts';

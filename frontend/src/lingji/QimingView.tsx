@@ -2,10 +2,12 @@
 // product, saved free; a paid analysis scores each name.
 import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { recordText } from '../bazi/engine/chart';
 import type { ChartRecord } from '../bazi/engine/types';
 import { deleteQimingRecords, generateQimingReport, getQimingReport, listQimingRecords, saveQimingRecord } from '../host/commands';
 import type { QimingSaveInput } from '../host/types';
 import { Icon } from '../shared/Icon';
+import { showText, textKey, type ShownText } from '../shared/shownText';
 import { PillarRow, type RecordToolViewProps } from './HaomaView';
 import { ScoreRing } from './NumberAnalysisView';
 import {
@@ -194,7 +196,8 @@ export default function QimingView(props: RecordToolViewProps) {
   const [nameType, setNameType] = useState<NameType | null>('double');
   const [chosenId, setChosenId] = useState(props.selectedRecord?.id ?? '');
   const [gender, setGender] = useState<'male' | 'female'>(genderOf(props.selectedRecord));
-  const [fieldError, setFieldError] = useState('');
+  // A failed check is kept as its key, drawn in the language shown.
+  const [fieldError, setFieldError] = useState<ShownText>('');
   const [typeFilter, setTypeFilter] = useState<'all' | NamingType>('all');
 
   // The chooser returns to the selected record when the chosen one leaves the archive.
@@ -204,7 +207,7 @@ export default function QimingView(props: RecordToolViewProps) {
   const person = useMemo(() => {
     if (props.recordSource !== 'server' || !chosenRecord) return null;
     const found = toolPerson(chosenRecord, gender);
-    return found ? { ...found, nickname: namingText(chosenRecord.name, LIMITS.person) } : null;
+    return found ? { ...found, nickname: namingText(recordText(chosenRecord.name), LIMITS.person) } : null;
   }, [props.recordSource, chosenRecord, gender]);
 
   const tool = useToolRecords<QimingRecord, QimingInput>({
@@ -244,7 +247,7 @@ export default function QimingView(props: RecordToolViewProps) {
   const prepare = (): PreparedSave<QimingRecord, QimingInput> | null => {
     const checked = checkQimingForm({ namingType, ...fields, recommend, nameType }, person);
     if (!checked.ok) {
-      setFieldError(t(qimingErrorKey(checked.error)));
+      setFieldError(textKey(qimingErrorKey(checked.error)));
       return null;
     }
     setFieldError('');
@@ -491,7 +494,7 @@ export default function QimingView(props: RecordToolViewProps) {
               </>
             ) : null}
           </section>
-          <ErrorLine text={fieldError} className="tool-field-error" />
+          <ErrorLine text={showText(t, fieldError)} className="tool-field-error" />
           <ToolComposeFooter
             tool={tool}
             saveLabel="qiming:save"

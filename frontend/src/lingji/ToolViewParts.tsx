@@ -226,7 +226,7 @@ export function ToolActions(props: {
           <Icon name={props.generateIcon ?? 'sparkles'} />
           <span>{t(tool.busy === 'generate' ? props.generatingLabel : props.generateLabel)}</span>
         </button>
-        <small className="tool-price">{tool.price == null ? t(props.priceLoadingKey) : t(props.priceKey, { amount: tool.price })}</small>
+        <small className="tool-price">{tool.price == null ? t(props.priceLoadingKey) : t(props.priceKey, { amount: tool.price, count: tool.price })}</small>
       </div>
     </div>
   );
@@ -350,7 +350,7 @@ function ToolConfirmBox(props: { tool: AnyTool; texts: ToolViewTexts; mark: Reac
         </span>
         <h3 id={`${props.dialogId}-title`}>{t(texts.confirmTitle)}</h3>
         <p>{t(texts.confirmDescription)}</p>
-        <p className="tool-confirm-price">{known ? t('ziweiDesktop.creditExact', { amount: tool.price, balance: tool.balance }) : t(texts.priceLoading)}</p>
+        <p className="tool-confirm-price">{known ? t('ziweiDesktop.creditExact', { amount: tool.price, balance: tool.balance, count: tool.price }) : t(texts.priceLoading)}</p>
         {tool.short ? (
           <p className="tool-confirm-short" role="alert">
             {t(texts.insufficient)}

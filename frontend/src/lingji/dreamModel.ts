@@ -31,6 +31,6 @@ export function checkDream(typed: string): DreamCheck {
 
 export function dreamErrorText(error: 'short' | 'long' | 'control', t: (key: string, options?: Record<string, unknown>) => string): string {
   if (error === 'short') return t('jiemeng:emptyDream');
-  if (error === 'long') return t('jiemeng:dreamContentTooLong', { max: DREAM_MAX_UNITS });
+  if (error === 'long') return t('jiemeng:dreamContentTooLong', { max: DREAM_MAX_UNITS, count: DREAM_MAX_UNITS });
   return t('lingji.dream.invalidCharacters');
 }

@@ -1,7 +1,7 @@
 import { createElement } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
-import { KlineReportDocument } from './KlineReportDocument';
+import { KlineReportDocument } from '../shared/KlineReportDocument';
 import { klineInputKey, mergeKlineUpdate, type KlineRecord } from './KlineView';
 import { taohuaInputKey } from './TaohuaView';
 import type { TenDecadeInput } from './tenDecade';

@@ -1,6 +1,8 @@
 // The marriage and partnership rules: persons from archive records, the same
 // person, the pair and team checks, their keys and the partner colours.
 import { describe, expect, it } from 'vitest';
+import { toChartRecord } from '../bazi/engine/chart';
+import { recordBornAt } from '../bazi/engine/testFixtures';
 import type { ChartRecord } from '../bazi/engine/types';
 import {
   followRecords,
@@ -79,6 +81,18 @@ describe('a matching person from an archive record', () => {
     const bare = hehuoPersonFromRecord(record({ birthPlace: '  ', birthTimezone: '' }));
     expect(bare).not.toHaveProperty('birthLocation');
     expect(bare).not.toHaveProperty('birthTimezone');
+  });
+
+  it('reads no birth place or name from the marks an archive record shows for none', () => {
+    const saved = (fields: Record<string, unknown>) => toChartRecord(recordBornAt('1990-06-18T10:00', 'Asia/Shanghai', { bazi: '庚午壬午甲寅己巳', ...fields }));
+    const placeless = hehuoPersonFromRecord(saved({ birthLocation: '' }));
+    expect(placeless).not.toBeNull();
+    expect(placeless).not.toHaveProperty('birthLocation');
+    expect(hehuoPersonFromRecord(saved({ birthLocation: ' 杭州 ' }))?.birthLocation).toBe('杭州');
+    // A nameless record has no name to give, as an empty one.
+    expect(hehunPersonFromRecord(saved({ name: '' }))).toBeNull();
+    const team = hehuoTeamInput([saved({ serverId: 1 }), saved({ serverId: 2, birthLocation: '杭州' })]);
+    expect('input' in team && team.input.persons.map((partner) => partner.birthLocation)).toEqual([undefined, '杭州']);
   });
 });
 

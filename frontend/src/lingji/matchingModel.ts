@@ -3,7 +3,7 @@
 // applies, the pair and team checks with their reuse keys, and the start
 // choice of the first subject.
 import type { ChartRecord } from '../bazi/engine/types';
-import { calculationWallClock } from '../bazi/engine/chart';
+import { calculationWallClock, recordText } from '../bazi/engine/chart';
 import { SolarCalendar } from '../bazi/engine/calendar';
 import { zonedWallClockToInstant } from '../bazi/engine/time';
 import type { DesktopHehunRecord, DesktopHehuoRecord, HehunPersonInfoInput, HehuoPersonInfoInput } from '../host/types';
@@ -52,7 +52,7 @@ function lifePalace(local: Date): string | null {
 /** The person an archive record gives, or null when any part of it cannot be built. */
 export function hehunPersonFromRecord(record: PersonSource | null | undefined): HehunPerson | null {
   if (!record) return null;
-  const nickname = typeof record.name === 'string' ? record.name.trim() : '';
+  const nickname = recordText(record.name);
   if (!nickname || nickname.length > NAME_LIMIT) return null;
   const bazi = stripWhiteSpace(typeof record.bazi === 'string' ? record.bazi : '');
   if (!isEightCharChart(bazi) || record.isUnknownTime) return null;
@@ -148,7 +148,7 @@ export function hehuoPersonFromRecord(record: PartnerSource | null | undefined):
   const person = hehunPersonFromRecord(record);
   if (!person || !record) return null;
   const out: HehuoPerson = { ...person };
-  const place = typeof record.birthPlace === 'string' ? record.birthPlace.trim() : '';
+  const place = recordText(record.birthPlace);
   const zone = typeof record.birthTimezone === 'string' ? record.birthTimezone.trim() : '';
   if (place) out.birthLocation = place;
   if (zone) out.birthTimezone = zone;

@@ -43,6 +43,10 @@ function decadesOf(record: ChartRecord): DecadeEntry[] {
 }
 
 describe('buildTenDecadeInput', () => {
+  it('takes the mark a nameless record shows for no name', () => {
+    expect(buildTenDecadeInput(chart({ name: '—' }))).toEqual({ error: 'invalidProfile' });
+  });
+
   it('builds the person and ten decades of a luck start at nominal age 5', () => {
     const built = buildTenDecadeInput(chart(), '  何时遇见稳定的伴侣？ ');
     expect('input' in built).toBe(true);

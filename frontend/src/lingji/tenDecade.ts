@@ -2,7 +2,7 @@
 // person with the ten luck decades and every year's pillars. Built here so
 // the views can tell which records are usable before anything is sent.
 import type { ChartRecord } from '../bazi/engine/types';
-import { calculationWallClock } from '../bazi/engine/chart';
+import { calculationWallClock, recordText } from '../bazi/engine/chart';
 import { zonedWallClockToInstant } from '../bazi/engine/time';
 import { isFortuneForward, SEXAGENARY_CYCLE } from '../bazi/engine/fortune';
 import { SolarCalendar } from '../bazi/engine/calendar';
@@ -161,7 +161,7 @@ function tenDecades(local: Date, gender: string, firstChar: string): Decades | n
 
 /** The peach-blossom save input of an archive record and an optional question, or why there is none. */
 export function buildTenDecadeInput(record: BuilderRecord, question = ''): TenDecadeResult {
-  const nickname = typeof record.name === 'string' ? record.name.trim() : '';
+  const nickname = recordText(record.name);
   const chart = stripWhiteSpace(typeof record.bazi === 'string' ? record.bazi : '');
   const wallClock = calculationWallClock(record as ChartRecord);
   const local = localDateTime(wallClock);

@@ -36,6 +36,10 @@ describe('the dream check', () => {
 });
 
 describe('the person from an archive record', () => {
+  it('gives no nickname for the mark a nameless record shows', () => {
+    expect(toolPerson(record({ name: '—' }))?.nickname).toBe('');
+  });
+
   it('cleans the chart, converts the birth time and keeps the server id', () => {
     expect(toolPerson(record())).toEqual({ bazi: '甲子乙丑丙寅丁卯', baziId: 12, birthTime: '2000-05-01T02:30:00.000Z', gender: 'female', nickname: '林清远' });
     expect(toolPerson(record({ serverId: null, gender: '男' }))).toMatchObject({ gender: 'male' });

@@ -1,6 +1,7 @@
 // A tool's person from an archive record (lucky numbers, naming): the chart,
 // the birth instant, the server id and a clean nickname.
 import type { ChartRecord } from '../bazi/engine/types';
+import { recordText } from '../bazi/engine/chart';
 import { zonedWallClockToInstant } from '../bazi/engine/time';
 
 const STEMS = '甲乙丙丁戊己庚辛壬癸';
@@ -54,7 +55,7 @@ export function toolPerson(record: ChartRecord, gender?: 'male' | 'female'): Too
     bazi,
     birthTime,
     gender: gender ?? (record.gender === '女' ? 'female' : 'male'),
-    nickname: cleanText(record.name, 80),
+    nickname: cleanText(recordText(record.name), 80),
   };
   if (typeof record.serverId === 'number' && record.serverId > 0) person.baziId = record.serverId;
   return person;

@@ -8,6 +8,7 @@ import type { FrameWorkspaceProps } from '../shared/workspace';
 import { LiuyaoReportDocument } from './LiuyaoReportDocument';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
+import { KlineReportDocument } from '../shared/KlineReportDocument';
 import { SafeRichText } from '../shared/SafeRichText';
 import { usePrintShortcut } from '../shared/usePrintShortcut';
 import { useRovingFocus } from '../shared/useRovingFocus';
@@ -98,11 +99,7 @@ function ArchiveDocument({ item, content }: { item: ArchiveReportItem; content: 
   if (item.reportType === 'palmistry' || item.reportType === 'physiognomy') {
     return <SafeRichText content={typeof content === 'string' ? content : ''} className="biometric-archive-document" />;
   }
-  if (item.reportType === 'kline') {
-    // The tool hub's K-line chart view takes over here once it is part of the build.
-    const text = typeof content === 'string' ? content : content == null ? '' : JSON.stringify(content, null, 2);
-    return <SafeRichText content={text} className="kline-archive-document" />;
-  }
+  if (item.reportType === 'kline') return <KlineReportDocument content={content} />;
   return <ReportDocument content={content} reportType={item.reportType} />;
 }
 

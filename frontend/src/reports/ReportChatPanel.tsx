@@ -325,10 +325,10 @@ function quotaLine(quota: DesktopReportChatQuota, t: Translate, format: (value: 
     const used = Math.max(0, quota.authorizedTotal - quota.authorizedRemaining);
     line = t('ziweiDesktop.chatQuotaAuthorized', { total: format(quota.authorizedTotal), used: format(used) });
   } else {
-    line = t('ziweiDesktop.chatQuotaPaid', { balance: format(quota.balance), price: format(quota.basePrice) });
+    line = t('ziweiDesktop.chatQuotaPaid', { balance: format(quota.balance), price: format(quota.basePrice), count: quota.basePrice });
   }
   const spent = quota.creditSpent ?? 0;
-  if (quota.freeRemaining <= 0 && spent > 0) line += `${QUOTA_SEPARATOR}${t('ziweiDesktop.chatQuotaSpent', { amount: format(spent) })}`;
+  if (quota.freeRemaining <= 0 && spent > 0) line += `${QUOTA_SEPARATOR}${t('ziweiDesktop.chatQuotaSpent', { amount: format(spent), count: spent })}`;
   return line;
 }
 
@@ -359,7 +359,7 @@ function AuthorizationDialog({ titleId, quota, batch, busy, format, onChoose, on
       <div className="ziwei-chat-authorize-card">
         <Icon name="messages" size={22} />
         <h3 id={titleId}>{t('ziweiDesktop.chatAuthorizationTitle')}</h3>
-        <p>{t('ziweiDesktop.chatAuthorizationDesc', { balance: format(quota.balance), price: format(quota.basePrice) })}</p>
+        <p>{t('ziweiDesktop.chatAuthorizationDesc', { balance: format(quota.balance), price: format(quota.basePrice), count: quota.basePrice })}</p>
         <div className="ziwei-chat-batches">
           {REPORT_CHAT_BATCH_SIZES.map((size) => (
             <button
@@ -372,7 +372,7 @@ function AuthorizationDialog({ titleId, quota, batch, busy, format, onChoose, on
               onClick={() => onChoose(size)}
             >
               <span>{t(BATCH_LABELS[size])}</span>
-              <small>{t('ziweiDesktop.chatBatchCost', { amount: format(quota.basePrice * size) })}</small>
+              <small>{t('ziweiDesktop.chatBatchCost', { amount: format(quota.basePrice * size), count: quota.basePrice * size })}</small>
             </button>
           ))}
         </div>

@@ -105,7 +105,7 @@ export function ReportCreditConfirmDialog({ balance, busy, context, dialogId, pr
             {t('common:member.creditModal.cancel')}
           </button>
           <button type="button" className="report-credit-submit" disabled={!allowed} onClick={() => allowed && onConfirm()}>
-            {busy ? t('workshop.cloud.submitting') : t(`common:member.creditModal.confirmAction.${scene}`, { cost: figures.price })}
+            {busy ? t('workshop.cloud.submitting') : t(`common:member.creditModal.confirmAction.${scene}`, { cost: figures.price, count: figures.price ?? undefined })}
           </button>
         </footer>
       </div>

@@ -41,7 +41,7 @@ export const BAZI_REPORT_ROWS: readonly DesktopRow[] = [
   ['baziReports.field.currentYear', '当前流年', '目前流年', 'Current year', 'Año actual', '現在の流年', '현재 유년', 'ปีปัจจุบัน'],
   ['baziReports.field.currentMonth', '当前流月', '目前流月', 'Current month', 'Mes actual', '現在の流月', '현재 유월', 'เดือนปัจจุบัน'],
   ['ziweiDesktop.reportNoContent', '这份报告暂时没有可显示的内容。', '這份報告暫時沒有可顯示的內容。', 'This report has no displayable content yet.', 'Este informe aún no tiene contenido para mostrar.', 'このレポートにはまだ表示できる内容がありません。', '이 보고서에는 아직 표시할 내용이 없습니다.', 'รายงานนี้ยังไม่มีเนื้อหาที่แสดงได้'],
-  ['ziweiDesktop.reportCost', '消耗 {{amount}} 泓贝', '消耗 {{amount}} 泓貝', 'Uses {{amount}} credits', 'Usa {{amount}} créditos', '{{amount}} 泓貝を使用', '{{amount}} 크레딧 사용', 'ใช้ {{amount}} เครดิต'],
+  ['ziweiDesktop.reportCost', '消耗 {{amount}} 泓贝', '消耗 {{amount}} 泓貝', 'Uses {{amount}} credits', 'Usa {{amount}} créditos', '{{amount}} 泓貝を使用', '{{amount}} 홍베 사용', 'ใช้ {{amount}} เครดิต'],
   ['ziweiDesktop.reportQueued', '报告已提交，完成后会自动更新。', '報告已提交，完成後會自動更新。', 'The report is queued and will update automatically.', 'El informe está en cola y se actualizará automáticamente.', 'レポートを受け付けました。完成すると自動で更新されます。', '보고서가 접수되었습니다. 완성되면 자동으로 업데이트됩니다.', 'ส่งคำขอรายงานแล้ว จะอัปเดตอัตโนมัติเมื่อเสร็จ'],
   ['ziweiDesktop.reportFailed', '生成失败', '生成失敗', 'Failed', 'Falló', '作成失敗', '생성 실패', 'ล้มเหลว'],
   ['ziweiDesktop.refreshReports', '刷新报告', '重新整理報告', 'Refresh reports', 'Actualizar informes', 'レポートを更新', '보고서 새로고침', 'รีเฟรชรายงาน'],

@@ -1,6 +1,7 @@
 // Texts the report views read from the shared `common` namespace: the credit
 // dialog's wording and the section labels of a structured report.
 // Columns: key, zh-Hans, zh-Hant, en, es, ja, ko, th.
+import type { SingularRow } from '../i18n/desktopRow';
 import { rowsToTrees, type PerLanguageTrees } from '../i18n/textTree';
 
 type Row = readonly [key: string, zhHans: string, zhHant: string, en: string, es: string, ja: string, ko: string, th: string];
@@ -10,18 +11,18 @@ export const CREDIT_MODAL_ROWS: readonly Row[] = [
   ['member.creditModal.sceneTitles.regenerate', '重新生成报告', '重新生成報告', 'Generate report again', 'Generar el informe de nuevo', 'レポートを再作成', '보고서 다시 생성', 'สร้างรายงานอีกครั้ง'],
   ['member.creditModal.sceneTitles.save', '保存记录', '儲存紀錄', 'Save the record', 'Guardar el registro', '記録を保存', '기록 저장', 'บันทึกรายการ'],
   ['member.creditModal.sceneTitles.reserve', '预约服务', '預約服務', 'Book the service', 'Reservar el servicio', 'サービスを予約', '서비스 예약', 'จองบริการ'],
-  ['member.creditModal.paymentLabel', '泓贝支付', '泓貝支付', 'Pay with credits', 'Pagar con créditos', '泓貝で支払う', '크레딧으로 결제', 'ชำระด้วยเครดิต'],
+  ['member.creditModal.paymentLabel', '泓贝支付', '泓貝支付', 'Pay with credits', 'Pagar con créditos', '泓貝で支払う', '홍베로 결제', 'ชำระด้วยเครดิต'],
   ['member.creditModal.balanceInline', '余额 {{balance}}', '餘額 {{balance}}', 'Balance {{balance}}', 'Saldo {{balance}}', '残高 {{balance}}', '잔액 {{balance}}', 'ยอดคงเหลือ {{balance}}'],
   ['member.creditModal.costLabelNormal', '本次将扣除', '本次將扣除', 'This will cost', 'Esto costará', '今回の消費', '이번에 차감', 'ครั้งนี้จะหัก'],
-  ['member.creditModal.costLabelInsufficient', '本次需要', '本次需要', 'Required', 'Necesario', '必要な泓貝', '필요 크레딧', 'ที่ต้องใช้'],
-  ['member.creditModal.insufficientHint', '泓贝余额不足 {{shortage}}', '泓貝餘額不足 {{shortage}}', 'Short by {{shortage}}', 'Faltan {{shortage}}', '泓貝が {{shortage}} 不足しています', '{{shortage}} 크레딧 부족', 'ขาดอีก {{shortage}}'],
+  ['member.creditModal.costLabelInsufficient', '本次需要', '本次需要', 'Required', 'Necesario', '必要な泓貝', '필요 홍베', 'ที่ต้องใช้'],
+  ['member.creditModal.insufficientHint', '泓贝余额不足 {{shortage}}', '泓貝餘額不足 {{shortage}}', 'Short by {{shortage}}', 'Faltan {{shortage}}', '泓貝が {{shortage}} 不足しています', '{{shortage}} 홍베 부족', 'ขาดอีก {{shortage}}'],
   ['member.creditModal.balanceAfter', '完成后余额 {{balance}}', '完成後餘額 {{balance}}', 'Balance after this: {{balance}}', 'Saldo después: {{balance}}', '完了後の残高 {{balance}}', '완료 후 잔액 {{balance}}', 'ยอดคงเหลือหลังจากนี้ {{balance}}'],
   ['member.creditModal.disclaimer', '报告内容来自传统命理推演，仅供参考。', '報告內容來自傳統命理推演，僅供參考。', 'Report content is based on traditional reasoning and is for reference only.', 'El contenido del informe se basa en el razonamiento tradicional y es solo de referencia.', 'レポートの内容は伝統的な命理の推論に基づくもので、参考用です。', '보고서 내용은 전통 명리 추론에 근거하며 참고용입니다.', 'เนื้อหารายงานอิงการอนุมานแบบดั้งเดิม ใช้เพื่ออ้างอิงเท่านั้น'],
   ['member.creditModal.cancel', '取消', '取消', 'Cancel', 'Cancelar', 'キャンセル', '취소', 'ยกเลิก'],
-  ['member.creditModal.confirmAction.generate', '使用 {{cost}} 泓贝生成', '使用 {{cost}} 泓貝生成', 'Use {{cost}} credits to generate', 'Usar {{cost}} créditos para generar', '{{cost}} 泓貝で作成', '{{cost}} 크레딧으로 생성', 'ใช้ {{cost}} เครดิตเพื่อสร้าง'],
-  ['member.creditModal.confirmAction.regenerate', '使用 {{cost}} 泓贝重新生成', '使用 {{cost}} 泓貝重新生成', 'Use {{cost}} credits to generate again', 'Usar {{cost}} créditos para generar de nuevo', '{{cost}} 泓貝で再作成', '{{cost}} 크레딧으로 다시 생성', 'ใช้ {{cost}} เครดิตเพื่อสร้างใหม่'],
-  ['member.creditModal.confirmAction.save', '使用 {{cost}} 泓贝保存', '使用 {{cost}} 泓貝儲存', 'Use {{cost}} credits to save', 'Usar {{cost}} créditos para guardar', '{{cost}} 泓貝で保存', '{{cost}} 크레딧으로 저장', 'ใช้ {{cost}} เครดิตเพื่อบันทึก'],
-  ['member.creditModal.confirmAction.reserve', '使用 {{cost}} 泓贝预约', '使用 {{cost}} 泓貝預約', 'Use {{cost}} credits to book', 'Usar {{cost}} créditos para reservar', '{{cost}} 泓貝で予約', '{{cost}} 크레딧으로 예약', 'ใช้ {{cost}} เครดิตเพื่อจอง'],
+  ['member.creditModal.confirmAction.generate', '使用 {{cost}} 泓贝生成', '使用 {{cost}} 泓貝生成', 'Use {{cost}} credits to generate', 'Usar {{cost}} créditos para generar', '{{cost}} 泓貝で作成', '{{cost}} 홍베로 생성', 'ใช้ {{cost}} เครดิตเพื่อสร้าง'],
+  ['member.creditModal.confirmAction.regenerate', '使用 {{cost}} 泓贝重新生成', '使用 {{cost}} 泓貝重新生成', 'Use {{cost}} credits to generate again', 'Usar {{cost}} créditos para generar de nuevo', '{{cost}} 泓貝で再作成', '{{cost}} 홍베로 다시 생성', 'ใช้ {{cost}} เครดิตเพื่อสร้างใหม่'],
+  ['member.creditModal.confirmAction.save', '使用 {{cost}} 泓贝保存', '使用 {{cost}} 泓貝儲存', 'Use {{cost}} credits to save', 'Usar {{cost}} créditos para guardar', '{{cost}} 泓貝で保存', '{{cost}} 홍베로 저장', 'ใช้ {{cost}} เครดิตเพื่อบันทึก'],
+  ['member.creditModal.confirmAction.reserve', '使用 {{cost}} 泓贝预约', '使用 {{cost}} 泓貝預約', 'Use {{cost}} credits to book', 'Usar {{cost}} créditos para reservar', '{{cost}} 泓貝で予約', '{{cost}} 홍베로 예약', 'ใช้ {{cost}} เครดิตเพื่อจอง'],
 ];
 
 /** Section labels of a bazi report, by the snake-case name of their key. */
@@ -66,3 +67,20 @@ export const REPORT_LABEL_ROWS: readonly Row[] = [
 ];
 
 export const REPORT_COMMON_TREES: PerLanguageTrees = rowsToTrees([...CREDIT_MODAL_ROWS, ...REPORT_LABEL_ROWS]);
+
+/** The singular forms of the report texts that count credits, here and in the ziwei and chat texts. */
+export const REPORT_CREDIT_SINGULARS: readonly SingularRow[] = [
+  ['common:member.creditModal.confirmAction.generate', 'Use {{cost}} credit to generate', 'Usar {{cost}} crédito para generar'],
+  ['common:member.creditModal.confirmAction.regenerate', 'Use {{cost}} credit to generate again', 'Usar {{cost}} crédito para generar de nuevo'],
+  ['common:member.creditModal.confirmAction.reserve', 'Use {{cost}} credit to book', 'Usar {{cost}} crédito para reservar'],
+  ['common:member.creditModal.confirmAction.save', 'Use {{cost}} credit to save', 'Usar {{cost}} crédito para guardar'],
+  ['ziweiDesktop.chatAuthorizationDesc', 'Continue for {{price}} credit/msg · Balance {{balance}}', 'Continúa por {{price}} crédito/mensaje · Saldo {{balance}}'],
+  ['ziweiDesktop.chatBatchCost', '{{amount}} credit', '{{amount}} crédito'],
+  ['ziweiDesktop.chatQuotaPaid', 'Free quota used · {{price}} credit/msg · Balance {{balance}}', 'Cupo gratis agotado · {{price}} crédito/mensaje · Saldo {{balance}}'],
+  ['ziweiDesktop.chatQuotaSpent', 'Spent {{amount}} credit', 'Gastado {{amount}} crédito'],
+  ['ziweiDesktop.creditExact', 'Uses {{amount}} credit · Current balance {{balance}}', 'Usa {{amount}} crédito · Saldo actual {{balance}}'],
+  ['ziweiDesktop.reportCost', 'Uses {{amount}} credit', 'Usa {{amount}} crédito'],
+  ['ziwei:result.costs', '{{amount}} credit', '{{amount}} crédito'],
+  ['ziwei:sheet.decadalRange', 'Decade {{min}}–{{max}} yrs', 'Década {{min}}–{{max}} año'],
+  ['ziweiDesktop.decadalReportTitle', '{{type}} · from age {{age}}', '{{type}} · desde {{age}} año'],
+];

@@ -34,7 +34,7 @@ export const ZIWEI_TEXT_ROWS: readonly DesktopRow[] = [
   ['result.notGenerated', '尚未生成', '尚未生成', 'Not generated yet', 'Aún no generado', '未生成', '아직 생성되지 않음', 'ยังไม่ได้สร้าง'],
   ['result.save', '保存命盘', '儲存命盤', 'Save chart', 'Guardar carta', '命盤を保存', '명반 저장', 'บันทึกผังดวง'],
   ['result.generate', '生成报告', '生成報告', 'Generate report', 'Generar informe', 'レポートを生成', '보고서 생성', 'สร้างรายงาน'],
-  ['result.costs', '{{amount}} 泓贝', '{{amount}} 泓貝', '{{amount}} credits', '{{amount}} créditos', '{{amount}} 泓貝', '{{amount}} 크레딧', '{{amount}} เครดิต'],
+  ['result.costs', '{{amount}} 泓贝', '{{amount}} 泓貝', '{{amount}} credits', '{{amount}} créditos', '{{amount}} 泓貝', '{{amount}} 홍베', '{{amount}} เครดิต'],
   ['result.saveSuccess', '命盘已保存', '命盤已儲存', 'Chart saved', 'Carta guardada', '命盤を保存しました', '명반을 저장했습니다', 'บันทึกผังดวงแล้ว'],
   ['result.saveFailed', '保存失败，请稍后再试', '儲存失敗，請稍後再試', 'Could not save; try again later', 'No se pudo guardar; inténtalo más tarde', '保存できませんでした。しばらくしてから再試行してください', '저장하지 못했습니다. 잠시 후 다시 시도하세요', 'บันทึกไม่สำเร็จ โปรดลองอีกครั้งภายหลัง'],
   ['result.saveFirst', '请先保存命盘', '請先儲存命盤', 'Save the chart first', 'Guarda primero la carta', '先に命盤を保存してください', '먼저 명반을 저장하세요', 'โปรดบันทึกผังดวงก่อน'],

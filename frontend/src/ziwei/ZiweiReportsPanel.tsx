@@ -263,7 +263,7 @@ export function ZiweiReportsPanel(props: ZiweiReportsPanelProps) {
               {status === 2 && <Icon name="check" size={15} className="ziwei-report-card-done" />}
             </header>
             <p className="ziwei-report-desc">{t(`ziwei:result.${card.descriptionKey}`)}</p>
-            {entitlements && <p className="ziwei-report-card-cost">{t('ziweiDesktop.reportCost', { amount: reportCreditPrice(entitlements, card.type) })}</p>}
+            {entitlements && <p className="ziwei-report-card-cost">{t('ziweiDesktop.reportCost', { amount: reportCreditPrice(entitlements, card.type), count: reportCreditPrice(entitlements, card.type) })}</p>}
             {status === 1 && (
               <div className="ziwei-report-progress" role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={percentage ?? 0}>
                 <span className="ziwei-report-progress-bar" style={{ '--report-fill': `${percentage ?? 8}%` } as CSSProperties}>
@@ -395,7 +395,7 @@ function ZiweiConfirmDialog({ title, price, balance, onCancel, onConfirm }: Ziwe
         <h3 id="ziwei-confirm-title">{t('ziweiDesktop.confirmGenerateTitle')}</h3>
         <p>{t('ziweiDesktop.confirmGenerateDesc', { report: title })}</p>
         <small className="ziwei-confirm-credit">
-          {known ? t('ziweiDesktop.creditExact', { amount: price, balance }) : t('ziweiDesktop.creditNotice')}
+          {known ? t('ziweiDesktop.creditExact', { amount: price, balance, count: price }) : t('ziweiDesktop.creditNotice')}
         </small>
         {insufficient && <p className="ziwei-confirm-error">{t('ziweiDesktop.insufficientCredits')}</p>}
         <footer>

@@ -11,6 +11,7 @@ import type { SupportedLanguage } from '../i18n/languages';
 import { localizeGanZhi } from '../i18n/terms';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
 import { Icon } from '../shared/Icon';
+import { showText, textKey, type ShownText } from '../shared/shownText';
 import { exportElementToPng } from '../shared/imageExport';
 import { clearPrintView, printView } from '../shared/print';
 import { SafeRichText } from '../shared/SafeRichText';
@@ -118,7 +119,8 @@ export default function ZiweiWorkspace(props: ZiweiWorkspaceProps) {
   const [dateDraft, setDateDraft] = useState(analysisDate);
   const [readings, setReadings] = useState<ReadonlyMap<string, PalaceReadingEntry>>(() => new Map());
   const [readingLoading, setReadingLoading] = useState(false);
-  const [readingError, setReadingError] = useState('');
+  // Kept as its key (or the service's own words), drawn in the language shown.
+  const [readingError, setReadingError] = useState<ShownText>('');
   const [exporting, setExporting] = useState(false);
 
   const boardRef = useRef<HTMLDivElement>(null);
@@ -271,12 +273,12 @@ export default function ZiweiWorkspace(props: ZiweiWorkspaceProps) {
     if (readingBusy.current || !selected) return;
     if (!hasSession) {
       onRequireAuth();
-      setReadingError(t('ziweiDesktop.signInForPalaceReading'));
+      setReadingError(textKey('ziweiDesktop.signInForPalaceReading'));
       return;
     }
     const birthInfo = ziweiBirthInfoFromRecord(record, dayDivide);
     if (baziId === null || (baziId === 0 && !birthInfo)) {
-      setReadingError(t('ziweiDesktop.saveForPalaceReading'));
+      setReadingError(textKey('ziweiDesktop.saveForPalaceReading'));
       return;
     }
     // The answer belongs to the palace asked about, wherever the user is by then.
@@ -293,7 +295,7 @@ export default function ZiweiWorkspace(props: ZiweiWorkspaceProps) {
         input: { baziId, ...(birthInfo ? { birthInfo } : {}), palace: palace.name },
         locale: asked,
       });
-      if (!answer) setReadingError(t('ziweiDesktop.desktopHostRequired'));
+      if (!answer) setReadingError(textKey('ziweiDesktop.desktopHostRequired'));
       else storeReading(keyAtStart, { content: answer.content, source: 'server' });
     } catch (failure) {
       if (matchesErrorCode(failure, 'AUTH_EXPIRED')) {
@@ -301,10 +303,10 @@ export default function ZiweiWorkspace(props: ZiweiWorkspaceProps) {
       } else {
         const local = asked === 'zh-Hans' ? await localReading(palace, localPeriod?.name ?? '') : '';
         if (local) storeReading(localKey, { content: local, source: 'local' });
-        else if (matchesErrorCode(failure, 'AUTH_SESSION_CHANGED')) setReadingError(t('record.sessionChanged'));
+        else if (matchesErrorCode(failure, 'AUTH_SESSION_CHANGED')) setReadingError(textKey('record.sessionChanged'));
         else {
           const text = failure instanceof Error ? failure.message : String(failure ?? '');
-          setReadingError(text && text.length <= ZIWEI_ERROR_TEXT_LIMIT ? text : t('ziweiDesktop.palaceReadingFailed'));
+          setReadingError(text && text.length <= ZIWEI_ERROR_TEXT_LIMIT ? text : textKey('ziweiDesktop.palaceReadingFailed'));
         }
       }
     } finally {
@@ -641,7 +643,7 @@ interface PalaceInspectorProps {
   highlighted: ReadonlySet<string>;
   reading: PalaceReadingEntry | undefined;
   readingLoading: boolean;
-  readingError: string;
+  readingError: ShownText;
   onRead: () => void;
   onToggleFocus: () => void;
   glossary: (term: string) => string;
@@ -712,7 +714,7 @@ function PalaceInspector(props: PalaceInspectorProps) {
         )}
         {props.readingError && (
           <p className="ziwei-inline-error" role="alert">
-            {props.readingError}
+            {showText(t, props.readingError)}
           </p>
         )}
       </section>
@@ -740,7 +742,7 @@ function PalaceInspector(props: PalaceInspectorProps) {
 
       <section className="ziwei-limits">
         <h4>{t('ziweiDesktop.limits')}</h4>
-        <p>{t('ziwei:sheet.decadalRange', { min: palace.decadal.min, max: palace.decadal.max })}</p>
+        <p>{t('ziwei:sheet.decadalRange', { min: palace.decadal.min, max: palace.decadal.max, count: palace.decadal.max })}</p>
         <p>
           {t('ziweiDesktop.minorAges')}: {palace.ages.join(' · ')}
         </p>

@@ -82,7 +82,7 @@ export function ziweiLayerLabel(t: Translate, layer: ZiweiReportLayer): string {
 export function ziweiReportCardTitle(t: Translate, card: Pick<ZiweiReportCard, 'layer' | 'index'>): string {
   const label = ziweiLayerLabel(t, card.layer);
   if (card.layer === 'natal') return label;
-  if (card.layer === 'decadal') return t('ziweiDesktop.decadalReportTitle', { type: label, age: card.index });
+  if (card.layer === 'decadal') return t('ziweiDesktop.decadalReportTitle', { type: label, age: card.index, count: Number(card.index) });
   return `${label} \u00b7 ${card.index}`;
 }
 

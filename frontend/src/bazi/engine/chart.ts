@@ -25,6 +25,14 @@ import type {
 export const DEFAULT_TIME_ZONE = 'Asia/Shanghai';
 export const NATAL_PILLAR_LABELS = ['年柱', '月柱', '日柱', '时柱'] as const;
 const EPOCH_INSTANT = '1970-01-01T00:00:00.000Z';
+/** What a chart record shows for a name, birth date or place it does not have. */
+export const MISSING_TEXT = '—';
+
+/** A record's shown text as data: trimmed, and empty where the record shows the missing mark. */
+export function recordText(value: unknown): string {
+  const text = typeof value === 'string' ? value.trim() : '';
+  return text === MISSING_TEXT ? '' : text;
+}
 
 /** The characters of a chart text without any white space. */
 export function chartCharacters(text: string | null | undefined): string[] {
@@ -89,14 +97,14 @@ export function toChartRecord(record: DesktopBaziRecord): ChartRecord {
     id: record.id,
     serverId: record.serverId ?? null,
     isDefault: Boolean(record.isDefault),
-    name: nonBlank(record.name) ? record.name.trim() : '—',
+    name: nonBlank(record.name) ? record.name.trim() : MISSING_TEXT,
     gender: gender === 'female' || gender === '女' ? '女' : '男',
     bazi: record.bazi ?? '',
     pillars: pillarCells(record.bazi ?? '', Boolean(record.isUnknownTime)),
     birthTime,
     birthTimezone: zone,
-    birthDate: wallClock === '' ? '—' : wallClock.replace('T', ' '),
-    birthPlace: nonBlank(record.birthLocation) ? record.birthLocation.trim() : '—',
+    birthDate: wallClock === '' ? MISSING_TEXT : wallClock.replace('T', ' '),
+    birthPlace: nonBlank(record.birthLocation) ? record.birthLocation.trim() : MISSING_TEXT,
     birthLatitude: latitude,
     birthLongitude: longitude,
     isDST: Boolean(record.isDST),
@@ -104,7 +112,7 @@ export function toChartRecord(record: DesktopBaziRecord): ChartRecord {
     isSouth: Boolean(record.isSouth),
     isUnknownTime: Boolean(record.isUnknownTime),
     solarTime: (nonBlank(record.solarTime) ? record.solarTime : null) ?? computedSolar ?? birthTime,
-    lunarDate: '—',
+    lunarDate: MISSING_TEXT,
     category,
     relation: record.isDefault ? 'self' : category,
     note: record.note ?? null,
@@ -246,7 +254,7 @@ export function auxiliaryPillars(record: ChartRecord, lateZiSect: boolean): Pill
 }
 
 export function displayBirthDate(record: ChartRecord): string {
-  if (record.isUnknownTime && record.birthDate !== '—') return `${record.birthDate.slice(0, 10)} --:--`;
+  if (record.isUnknownTime && record.birthDate !== MISSING_TEXT) return `${record.birthDate.slice(0, 10)} --:--`;
   return record.birthDate;
 }
 

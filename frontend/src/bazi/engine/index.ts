@@ -30,6 +30,8 @@ export {
   applyChartSettings,
   auxiliaryPillars,
   calculationWallClock,
+  MISSING_TEXT,
+  recordText,
   chartAtWallClock,
   displayBirthDate,
   eightCharAt,

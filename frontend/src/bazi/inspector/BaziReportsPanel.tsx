@@ -229,7 +229,7 @@ export function BaziReportsPanel(props: BaziReportsPanelProps) {
                         {status === 2 ? <Icon name="check" size={16} className="ziwei-report-card-done" /> : null}
                       </div>
                       <p className="ziwei-report-card-desc">{t(`baziReports.desc.${card.layer}`)}</p>
-                      {entitlements ? <p className="ziwei-report-card-cost">{t('ziweiDesktop.reportCost', { amount: reportCreditPrice(entitlements, card.type) })}</p> : null}
+                      {entitlements ? <p className="ziwei-report-card-cost">{t('ziweiDesktop.reportCost', { amount: reportCreditPrice(entitlements, card.type), count: reportCreditPrice(entitlements, card.type) })}</p> : null}
                       {writing ? (
                         <div className="ziwei-report-progress">
                           <div

@@ -3,7 +3,7 @@
 // narrative is read beside the photo. Earlier readings sit in the history.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { LibrarySource } from '../../bazi/records';
+import { recordCategoryKey, type LibrarySource } from '../../bazi/records';
 import type { ChartRecord } from '../../bazi/engine/types';
 import { useDialogFocus } from '../../shared/useDialogFocus';
 import {
@@ -86,6 +86,11 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
   const { t } = useTranslation();
   const { hasSession, module, locale } = props;
   const glyph = module === 'palmistry' ? '掌' : '相';
+  // A category the menu does not offer is shown as the service named it.
+  const categoryName = (category: string) => {
+    const key = recordCategoryKey(category);
+    return key ? t(key) : category;
+  };
   const kind = module === 'palmistry' ? 'palm' : 'facial';
   const latest = useRef(props);
   useLayoutEffect(() => {
@@ -600,7 +605,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
             <span className="biometric-chart-initial">{[...chosenChart.name][0] ?? ''}</span>
             <strong>{chosenChart.name}</strong>
             <span>{chosenChart.pillars.map((pillar) => `${pillar.stem}${pillar.branch}`).join(' · ')}</span>
-            <small>{chosenChart.isDefault ? t('lingji.biometric.selfProfile') : chosenChart.relation}</small>
+            <small>{chosenChart.isDefault ? t('lingji.biometric.selfProfile') : categoryName(chosenChart.category)}</small>
           </div>
         ) : null}
       </section>
@@ -617,8 +622,8 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
       </aside>
       {errorLine}
       <footer className="biometric-footer">
-        <span>{t('biometric:generate.cost', { amount: price ?? '—' })}</span>
-        <span className="biometric-balance">{balance == null ? t('lingji.dream.priceLoading') : t('lingji.biometric.balance', { balance })}</span>
+        <span>{t('biometric:generate.cost', { amount: price ?? '—', count: price ?? undefined })}</span>
+        <span className="biometric-balance">{balance == null ? t('lingji.dream.priceLoading') : t('lingji.biometric.balance', { balance, count: balance })}</span>
         <button type="button" className="tool-primary biometric-generate" disabled={!uploaded || busy != null} onClick={() => uploaded && setPending(uploaded.id)}>
           <Icon name="sparkles" size={15} />
           <span>{t('biometric:generate.button')}</span>
@@ -653,7 +658,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
           <p>
             {current.estimatedEndTime
               ? t('lingji.dream.estimatedAt', { time: biometricTime(current.estimatedEndTime, locale) })
-              : t('biometric:generate.estimatedTime', { seconds: remainingSeconds(progress) })}
+              : t('biometric:generate.estimatedTime', { seconds: remainingSeconds(progress), count: remainingSeconds(progress) })}
           </p>
         </div>
       );
@@ -776,7 +781,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
           </span>
           <h3 id="biometric-confirm-title">{t('lingji.biometric.confirmTitle')}</h3>
           <p>{t('lingji.biometric.confirmDescription')}</p>
-          <p className="tool-confirm-price">{known ? t('ziweiDesktop.creditExact', { amount: price, balance }) : t('lingji.dream.priceLoading')}</p>
+          <p className="tool-confirm-price">{known ? t('ziweiDesktop.creditExact', { amount: price, balance, count: price }) : t('lingji.dream.priceLoading')}</p>
           {short ? (
             <p className="tool-confirm-short" role="alert">
               {t('ziweiDesktop.insufficientCredits')}

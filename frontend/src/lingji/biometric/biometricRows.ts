@@ -24,7 +24,7 @@ export const BIOMETRIC_DESKTOP_ROWS: readonly DesktopRow[] = [
   ['lingji.biometric.createdAt', '创建时间', '建立時間', 'Created', 'Creado', '作成日時', '생성 시간', 'สร้างเมื่อ'],
   ['lingji.biometric.reportEyebrow', '传统相法 · AI 辅助解读', '傳統相法 · AI 輔助解讀', 'Traditional reading · AI assisted', 'Lectura tradicional · con ayuda de IA', '伝統の相法 · AI 補助', '전통 상법 · AI 보조 풀이', 'ตำราดั้งเดิม · AI ช่วยอ่าน'],
   ['lingji.biometric.pendingTitle', '照片已安全上传', '照片已安全上傳', 'Photo uploaded securely', 'Foto subida de forma segura', '写真を安全にアップロードしました', '사진이 안전하게 업로드되었습니다', 'อัปโหลดรูปอย่างปลอดภัยแล้ว'],
-  ['lingji.biometric.pendingHint', '上传不会扣费；确认生成后才提交 AI 任务并扣除泓贝，也可以稍后从历史继续。', '上傳不會扣費；確認生成後才提交 AI 任務並扣除泓貝，也可以稍後從歷史繼續。', 'Upload is free. Credits are charged only after you confirm AI generation; you can also continue later from history.', 'Subir es gratis. Los créditos se cobran solo al confirmar; también puedes seguir luego desde el historial.', 'アップロードは無料です。生成を確認した時だけ泓貝を差し引きます。後で履歴から続けることもできます。', '업로드는 무료입니다. 생성을 확인해야 크레딧이 차감되며, 나중에 기록에서 이어갈 수도 있습니다.', 'อัปโหลดฟรี จะหักเครดิตเมื่อยืนยันการสร้างเท่านั้น หรือทำต่อภายหลังจากประวัติได้'],
+  ['lingji.biometric.pendingHint', '上传不会扣费；确认生成后才提交 AI 任务并扣除泓贝，也可以稍后从历史继续。', '上傳不會扣費；確認生成後才提交 AI 任務並扣除泓貝，也可以稍後從歷史繼續。', 'Upload is free. Credits are charged only after you confirm AI generation; you can also continue later from history.', 'Subir es gratis. Los créditos se cobran solo al confirmar; también puedes seguir luego desde el historial.', 'アップロードは無料です。生成を確認した時だけ泓貝を差し引きます。後で履歴から続けることもできます。', '업로드는 무료입니다. 생성을 확인해야 홍베가 차감되며, 나중에 기록에서 이어갈 수도 있습니다.', 'อัปโหลดฟรี จะหักเครดิตเมื่อยืนยันการสร้างเท่านั้น หรือทำต่อภายหลังจากประวัติได้'],
   ['lingji.biometric.reportLoadFailed', '完整分析报告读取失败，请稍后重试。', '完整分析報告讀取失敗，請稍後重試。', 'Could not load the full analysis report. Try again.', 'No se pudo cargar el informe completo. Inténtalo de nuevo.', '分析レポート全文を読み込めませんでした。再試行してください。', '분석 보고서 전체를 불러오지 못했습니다. 다시 시도하세요.', 'โหลดรายงานฉบับเต็มไม่ได้ โปรดลองใหม่'],
   ['lingji.biometric.generationStarted', 'AI 图像分析已开始，完成后会与移动端和官网同步。', 'AI 圖像分析已開始，完成後會與行動端和官網同步。', 'AI image analysis started and will sync with mobile and web when complete.', 'El análisis de imagen con IA ha empezado y se sincronizará al terminar.', 'AI 画像分析を開始しました。完了後にモバイルとウェブへ同期されます。', 'AI 이미지 분석을 시작했습니다. 끝나면 모바일·웹과 동기화됩니다.', 'เริ่มวิเคราะห์ภาพด้วย AI แล้ว เสร็จแล้วจะซิงก์กับมือถือและเว็บ'],
   ['lingji.biometric.deletedSuccess', '所选分析记录已删除。', '所選分析記錄已刪除。', 'Selected analysis records deleted.', 'Análisis seleccionados eliminados.', '選択した分析記録を削除しました。', '선택한 분석 기록을 삭제했습니다.', 'ลบบันทึกการวิเคราะห์ที่เลือกแล้ว'],
@@ -37,7 +37,7 @@ export const BIOMETRIC_DESKTOP_ROWS: readonly DesktopRow[] = [
   ['lingji.biometric.confirmTitle', '确认生成 AI 分析报告', '確認生成 AI 分析報告', 'Confirm AI analysis report', 'Confirmar informe de análisis con IA', 'AI 分析レポートの生成を確認', 'AI 분석 보고서 생성 확인', 'ยืนยันการสร้างรายงานวิเคราะห์ด้วย AI'],
   ['lingji.biometric.confirmDescription', '照片已免费上传。确认后才提交生成任务，并按高阶分析基础价与账号会员倍率扣费。', '照片已免費上傳。確認後才提交生成任務，並按高階分析基礎價與帳號會員倍率扣費。', 'The photo upload is free. Confirmation starts generation at the high-analysis base price and account multiplier.', 'Subir la foto es gratis. Al confirmar empieza la generación al precio alto de tu cuenta y su multiplicador.', '写真のアップロードは無料です。確認すると、上位の基本価格とアカウントの倍率で生成を始めます。', '사진 업로드는 무료입니다. 확인하면 고급 분석 기본가와 계정 배율로 생성이 시작됩니다.', 'อัปโหลดรูปฟรี เมื่อยืนยันจะเริ่มสร้างตามราคาระดับสูงและตัวคูณของบัญชี'],
   ['lingji.biometric.close', '关闭', '關閉', 'Close', 'Cerrar', '閉じる', '닫기', 'ปิด'],
-  ['lingji.biometric.balance', '余额 {{balance}} 泓贝', '餘額 {{balance}} 泓貝', 'Balance {{balance}} credits', 'Saldo: {{balance}} créditos', '残高 {{balance}} 泓貝', '잔액 {{balance}} 크레딧', 'คงเหลือ {{balance}} เครดิต'],
+  ['lingji.biometric.balance', '余额 {{balance}} 泓贝', '餘額 {{balance}} 泓貝', 'Balance {{balance}} credits', 'Saldo: {{balance}} créditos', '残高 {{balance}} 泓貝', '잔액 {{balance}} 홍베', 'คงเหลือ {{balance}} เครดิต'],
 ];
 
 type Row = readonly [key: string, zhHans: string, zhHant: string, en: string, es: string, ja: string, ko: string, th: string];
@@ -94,10 +94,10 @@ const BIOMETRIC_ROWS: readonly Row[] = [
   ['guide.facial.cl5', '不化妆', '不化妝', 'No makeup', 'Sin maquillaje', 'すっぴん', '화장 없이', 'ไม่แต่งหน้า'],
   ['guide.facial.cl6', '五官清晰', '五官清晰', 'Clear features', 'Rasgos nítidos', '顔立ちがはっきり', '이목구비 선명', 'เห็นหน้าชัด'],
   ['generate.button', '生成报告', '生成報告', 'Generate Report', 'Generar informe', 'レポートを生成', '보고서 생성', 'สร้างรายงาน'],
-  ['generate.cost', '消耗 {{amount}} 泓贝', '消耗 {{amount}} 泓貝', 'Costs {{amount}} credits', 'Cuesta {{amount}} créditos', '{{amount}} 泓貝を消費', '{{amount}} 크레딧 사용', 'ใช้ {{amount}} เครดิต'],
+  ['generate.cost', '消耗 {{amount}} 泓贝', '消耗 {{amount}} 泓貝', 'Costs {{amount}} credits', 'Cuesta {{amount}} créditos', '{{amount}} 泓貝を消費', '{{amount}} 홍베 사용', 'ใช้ {{amount}} เครดิต'],
   ['generate.processing', 'AI 正在识别中...', 'AI 正在識別中...', 'AI analyzing...', 'La IA está analizando...', 'AI が解析中...', 'AI가 분석 중...', 'AI กำลังวิเคราะห์...'],
   ['generate.estimatedTime', '预计还需约 {{seconds}} 秒', '預計還需約 {{seconds}} 秒', 'About {{seconds}} seconds remaining', 'Faltan unos {{seconds}} segundos', 'あと約 {{seconds}} 秒', '약 {{seconds}}초 남음', 'เหลืออีกประมาณ {{seconds}} วินาที'],
-  ['generate.failed', '生成失败，泓贝已自动退回', '生成失敗，泓貝已自動退回', 'Generation failed; your credits were refunded automatically', 'La generación falló; tus créditos se devolvieron automáticamente', '生成に失敗しました。泓貝は自動で返却されました', '생성에 실패했습니다. 크레딧은 자동으로 환불되었습니다', 'สร้างไม่สำเร็จ คืนเครดิตให้อัตโนมัติแล้ว'],
+  ['generate.failed', '生成失败，泓贝已自动退回', '生成失敗，泓貝已自動退回', 'Generation failed; your credits were refunded automatically', 'La generación falló; tus créditos se devolvieron automáticamente', '生成に失敗しました。泓貝は自動で返却されました', '생성에 실패했습니다. 홍베는 자동으로 환불되었습니다', 'สร้างไม่สำเร็จ คืนเครดิตให้อัตโนมัติแล้ว'],
   ['generate.cancelled', '已取消', '已取消', 'Cancelled', 'Cancelado', 'キャンセル済み', '취소됨', 'ยกเลิกแล้ว'],
   ['history.title', '历史', '歷史', 'History', 'Historial', '履歴', '기록', 'ประวัติ'],
   ['history.empty', '暂无记录', '暫無記錄', 'No records yet', 'Aún no hay registros', '記録はまだありません', '기록이 없습니다', 'ยังไม่มีบันทึก'],
@@ -118,4 +118,7 @@ export const BIOMETRIC_TREES = rowsToTrees(BIOMETRIC_ROWS);
 export const BIOMETRIC_SINGULARS: readonly SingularRow[] = [
   ['biometric:history.deleteBatchConfirm', 'Delete {{count}} selected record?', '¿Eliminar {{count}} registro seleccionado?'],
   ['biometric:history.selectedCount', '{{count}} selected', '{{count}} seleccionado'],
+  ['biometric:generate.cost', 'Costs {{amount}} credit', 'Cuesta {{amount}} crédito'],
+  ['biometric:generate.estimatedTime', 'About {{seconds}} second remaining', 'Falta alrededor de {{seconds}} segundo'],
+  ['lingji.biometric.balance', 'Balance {{balance}} credit', 'Saldo: {{balance}} crédito'],
 ];

@@ -3,9 +3,9 @@
 import { useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCurrentLanguage } from '../i18n/useCurrentLanguage';
-import { SafeRichText } from '../shared/SafeRichText';
+import { SafeRichText } from './SafeRichText';
 import { CHART_HEIGHT, candleChartGeometry, candleColours, parseKlineReport, type Candle, type DecadeCandle, type YearCandle } from './klineReport';
-import { dateTimeFormat } from '../shared/intlFormats';
+import { dateTimeFormat } from './intlFormats';
 
 export interface ChartCandle extends Candle {
   label: string;
