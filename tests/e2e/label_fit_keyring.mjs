@@ -1,9 +1,12 @@
 // Labels and report cards measured in the real window at 1440 × 900 and
 // 1080 × 720: with the record sidebar (signed out), the academy reader, the
-// bazi inspector and the ziwei side panel shown, every button and tab label
-// in the window stays on one line and whole (no ellipsis, nothing cut by its
+// bazi inspector, the ziwei side panel, the tool hub, each tool's compose
+// view, a K-line reading and Messages shown, every button and tab label in
+// the window stays on one line and whole (no ellipsis, nothing cut by its
 // box) in each of the seven languages; and the life K-line report shows its
-// sections as cards, each period's score apart from its years. The page asks
+// sections as cards, each period's score apart from its years. Also the
+// sidebar's filter row and the search hints at 1440 × 900, 1200 × 720 and
+// 1080 × 720, and the calendar's weeks after the window narrows. The page asks
 // the loopback service for checkpoints (tests/e2e/checkpoints.mjs), so one
 // window covers every size and language of a view. Signed in from a test
 // keyring (run through scripts/with-keyring.sh).
@@ -18,7 +21,7 @@ const SIZES = [
   [1080, 720],
 ];
 const LANGUAGES = ['zh-Hans', 'zh-Hant', 'en', 'es', 'ja', 'ko', 'th'];
-const PHOTOGRAPHED = ['en', 'zh-Hans', 'es'];
+const PHOTOGRAPHED = ['en', 'zh-Hans', 'es', 'th'];
 
 const ok = (data) => [200, { error: 0, data }];
 const RECORD = { id: 'rec-fit', baziId: 31, name: '周明', gender: 'male', category: 'family', bazi: '乙亥辛巳丙子丙申', birthTime: '1995-05-17T07:30:00.000Z', birthTimezone: 'Asia/Shanghai', updatedAt: '2030-01-02T00:00:00.000Z', tags: [] };
@@ -63,7 +66,15 @@ const ROUTES = {
       pagination: { hasMore: false, total: 1 },
     }),
   'GET /v1/kline/report/5': () => ok({ status: 2, answerContent: JSON.stringify(KLINE_REPORT) }),
+  'GET /v1/notifications/unread-counts': () => ok({ system: 1, like: 0, reply: 1, feedback: 1 }),
+  'GET /v1/notifications/system': () => ok({ items: [{ id: 12, createdAt: '2030-01-02 10:00:00', title: '报告已生成', content: '大运报告已完成', refType: 'bazi_dayun', refId: 42, isRead: 0 }], pagination: { hasMore: false } }),
+  'GET /v1/notifications/likes': () => ok({ items: [], pagination: { hasMore: false } }),
+  'GET /v1/notifications/replies': () => ok({ items: [{ id: 30, createdAt: '2030-01-02T08:00:00.000Z', replyContent: '谢谢分享', isRead: 0 }], pagination: { hasMore: false } }),
+  'GET /v1/notifications/feedbacks': () => ok({ items: [{ id: 5, createdAt: '2030-01-01 09:30:00', adminReply: '问题已修复', isRead: false }], pagination: { hasMore: false } }),
 };
+
+// The hub's tools that open a view of their own.
+const TOOLS = ['kline', 'chenggu', 'taohua', 'hehun', 'hehuo', 'jiemeng', 'qiming', 'haoma', 'palm', 'facial'];
 
 // Page helpers: checkpoints, sizes, languages, settling.
 const HELPERS = `${CHECKPOINT_HELPERS}
@@ -157,7 +168,7 @@ const EVERYWHERE = `
         await language(code);
         await prepare();
         await settle();
-        runs.push({ view, size: width + 'x' + height, code, ...measure() });
+        runs.push({ view, size: width + 'x' + height, code, ...(await measure()) });
         await shot(view, code);
       }
     }
@@ -175,6 +186,40 @@ const OPEN_RECORD = `${emailSignIn}
       await waitFor(() => $('.bazi-inspector [role=tab][data-tab=parameters][aria-selected=true]'), 'the parameters tab');
     };
 `;
+
+// The hub, from the rail.
+const HUB = `
+  const hub = async () => {
+    $('.rail-button[data-nav=lingji]').click();
+    await waitFor(() => $('.lingji-card[data-tool=kline]'), 'the hub');
+  };
+`;
+
+// Each tool's compose view opened from the hub, a window each. A person
+// card's four pillars keep their characters on one line across the columns,
+// however many lines a pillar's name takes.
+const TOOL_COMPOSES = Object.fromEntries(
+  TOOLS.map((tool) => [
+    `${tool}-compose`,
+    `${emailSignIn}${HUB}
+    const composeFaults = () => {
+      const found = labelFaults($('.desktop-shell'));
+      for (const pillars of document.querySelectorAll('.matching-pillars')) {
+        const tops = [...pillars.querySelectorAll('.matching-pillar strong:first-of-type')].map((el) => el.getBoundingClientRect().top);
+        const apart = Math.max(...tops) - Math.min(...tops);
+        if (apart > 0.5) found.faults.push("the pillars' characters stand " + Math.round(apart) + ' px apart');
+      }
+      return found;
+    };
+    await hub();
+    await everywhere('${tool}-compose', composeFaults, async () => {
+      await waitFor(() => {
+        $('.lingji-card[data-tool=${tool}]')?.click();
+        return $('.tool-back');
+      }, 'the ${tool} view');
+    });`,
+  ]),
+);
 
 const VIEWS = {
   // Signed out: the sidebar's footer names where its records come from.
@@ -203,6 +248,42 @@ const VIEWS = {
     }
     await waitFor(() => edge.getAttribute('aria-valuenow') === '260', 'the narrowest inspector');
     await everywhere('bazi-inspector-narrow', () => labelFaults($('.desktop-shell')), parametersTab);`,
+  // The hub's catalogue, then each tool's compose view.
+  hub: `
+    $('.rail-button[data-nav=lingji]').click();
+    await everywhere('hub', () => labelFaults($('.desktop-shell')), async () => {
+      await waitFor(() => $('.lingji-card[data-tool=kline]'), 'the hub');
+    });`,
+  ...TOOL_COMPOSES,
+  // A saved K-line reading opened from its history.
+  'tool-result': `${emailSignIn}${HUB}
+    await hub();
+    await waitFor(() => {
+      $('.lingji-card[data-tool=kline]')?.click();
+      return $('.kline-workspace');
+    }, 'the K-line view');
+    await everywhere('tool-result', () => labelFaults($('.desktop-shell')), async () => {
+      await waitFor(() => {
+        if ($('.kline-period')) return true;
+        $('.tool-history-row[data-id="5"] .tool-history-open')?.click();
+        return false;
+      }, 'the report');
+    });`,
+  // Messages with their categories and a message open.
+  messages: `${emailSignIn}
+    $('.rail-button[data-nav=messages]').click();
+    // The categories' icons keep their size beside their names.
+    const categories = () => {
+      const found = labelFaults($('.desktop-shell'), '.message-category span:first-of-type');
+      for (const icon of document.querySelectorAll('.message-category svg')) {
+        const width = icon.getBoundingClientRect().width;
+        if (width < 15.5) found.faults.push('the icon of "' + icon.parentElement.textContent.trim() + '" shrinks to ' + Math.round(width) + ' px');
+      }
+      return found;
+    };
+    await everywhere('messages', categories, async () => {
+      await waitFor(() => $('.message-row'), 'the inbox');
+    });`,
   // The ziwei side panel of a selected palace.
   'ziwei-panel': `${OPEN_RECORD}
     await waitFor(() => $('.metaphysics-system-switch [data-system=ziwei]'), 'the system switch');
@@ -307,4 +388,156 @@ test('the K-line report shows its sections as cards, each score apart from its y
   }
   assert.ok(faults.length === 0, faults.join('\n'));
   assert.equal(photos.length, SIZES.length * PHOTOGRAPHED.length);
+});
+
+// The record sidebar's filter row and the search fields at the three window
+// sizes the frame steps through: every control of the row inside the
+// sidebar, the sidebar never scrolled sideways by the focus, and each search
+// field's hint whole in the field's own font.
+const ROW_SIZES = [
+  [1440, 900],
+  [1200, 720],
+  [1080, 720],
+];
+const SEARCH = `${pageHelpers}${HELPERS}${emailSignIn}
+  const canvas = document.createElement('canvas').getContext('2d');
+  const hints = (root) => [...root.querySelectorAll('input[type=search]')].filter((input) => input.getClientRects().length > 0).map((input) => {
+    const s = getComputedStyle(input);
+    canvas.font = [s.fontStyle, s.fontWeight, s.fontSize, s.fontFamily].join(' ');
+    const need = canvas.measureText(input.placeholder).width;
+    const room = input.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight);
+    // The hint typed into the field scrolls it when it does not fit beside
+    // the engine's own parts (the clear button keeps its room).
+    const typed = input.value;
+    input.value = input.placeholder;
+    input.scrollLeft = 1e6;
+    const over = input.scrollLeft;
+    input.value = typed;
+    return { hint: input.placeholder, need: Math.ceil(need), room: Math.floor(room), over };
+  });
+  const sidebarRow = async () => {
+    const sidebar = $('.record-sidebar');
+    const edge = sidebar.getBoundingClientRect();
+    const right = edge.left + sidebar.clientLeft + sidebar.clientWidth;
+    const outside = [...document.querySelectorAll('.sidebar-filter-row > *')].map((el) => ({ text: el.textContent.trim() || el.className, box: el.getBoundingClientRect() }))
+      .filter(({ box }) => box.left < edge.left - 0.5 || box.right > right + 0.5).map(({ text, box }) => text + ' at ' + Math.round(box.left) + '–' + Math.round(box.right) + ' of ' + Math.round(right));
+    // The engine scrolls a focused control into view with the next frame.
+    $('.filter-more select').focus();
+    await frames();
+    const scrolled = [];
+    for (let up = $('.filter-more'); up; up = up.parentElement) if (up.scrollLeft !== 0) scrolled.push(up.localName + '.' + String(up.className).split(' ')[0] + ' by ' + up.scrollLeft);
+    $('.filter-more select').blur();
+    return { outside, scrolled };
+  };
+  const runs = [];
+  const measure = async (view, take) => {
+    for (const [width, height] of ${JSON.stringify(ROW_SIZES)}) {
+      await resize(width, height);
+      for (const code of ${JSON.stringify(LANGUAGES)}) {
+        await language(code);
+        await settle();
+        runs.push({ view, size: width + 'x' + height, code, ...(await take()) });
+        if (width === 1080) await shot('search-' + view, code);
+      }
+    }
+  };
+`;
+
+// Each a window of its own: the sidebar, the hub, and a tool's history with
+// its date filters, empty and then set.
+const SEARCH_VIEWS = {
+  sidebar: `
+  await waitFor(() => $('.record-card'), 'the saved record');
+  await measure('sidebar', async () => ({ ...(await sidebarRow()), hints: hints($('.record-sidebar')) }));`,
+  hub: `
+  $('.rail-button[data-nav=lingji]').click();
+  await waitFor(() => $('.lingji-card[data-tool=kline]'), 'the hub');
+  await measure('hub', () => ({ hints: hints($('.desktop-shell')) }));`,
+  'tool-history': `
+  $('.rail-button[data-nav=lingji]').click();
+  await waitFor(() => {
+    $('.lingji-card[data-tool=kline]')?.click();
+    return $('.kline-workspace');
+  }, 'the K-line view');
+  await waitFor(() => $('.tool-history-row[data-id="5"]'), 'the saved reading');
+  // An empty date filter shows its name, never the engine's grey date; a set one shows its date.
+  const dates = () => [...document.querySelectorAll('.tool-date-range input[type=date]')].map((input) => {
+    const hint = input.parentElement.querySelector(':scope > span[aria-hidden]');
+    return { name: input.name, value: input.value, hint: hint && getComputedStyle(hint).visibility === 'visible' ? hint.textContent : '', color: getComputedStyle(input).color };
+  });
+  await measure('tool-history', () => ({ hints: hints($('.desktop-shell')), dates: dates() }));
+  const start = $('.tool-date-range input[name=start-date]');
+  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(start, '2030-01-01');
+  start.dispatchEvent(new Event('input', { bubbles: true }));
+  start.dispatchEvent(new Event('change', { bubbles: true }));
+  await waitFor(() => start.value === '2030-01-01' && start.closest('[data-empty]') === null, 'the set date');
+  await settle();
+  runs.push({ view: 'tool-history-set', size: innerWidth + 'x' + innerHeight, code: document.documentElement.lang, hints: hints($('.desktop-shell')), dates: dates() });
+  await shot('search-tool-history-set', document.documentElement.lang);`,
+};
+
+test('the filter row stays in the sidebar and every search hint shows whole, at three sizes in seven languages', async () => {
+  const faults = [];
+  for (const [view, steps] of Object.entries(SEARCH_VIEWS)) {
+   const { result } = await runWithCheckpoints(`${SEARCH}${steps}
+    return { runs };`, ROUTES);
+   assert.equal(result.runs.length, ROW_SIZES.length * LANGUAGES.length + (view === 'tool-history' ? 1 : 0), view);
+   for (const r of result.runs) {
+    const where = `${r.view} ${r.size} ${r.code}`;
+    for (const o of r.outside ?? []) faults.push(`${where}: ${o} is outside the sidebar`);
+    for (const s of r.scrolled ?? []) faults.push(`${where}: the focus scrolls ${s}`);
+    if (r.hints.length === 0) faults.push(`${where}: no search field`);
+    for (const h of r.hints) if (h.need > h.room || h.over > 0) faults.push(`${where}: "${h.hint}" needs ${h.need} px and has ${h.room}${h.over > 0 ? `, ${h.over} px cut` : ''}`);
+    for (const d of r.dates ?? []) {
+      const blank = d.color === 'rgba(0, 0, 0, 0)';
+      if (d.value === '' && (!d.hint || !blank)) faults.push(`${where}: the empty ${d.name} shows ${blank ? 'nothing' : 'a date'}${d.hint ? ' under its name' : ' and no name'}`);
+      if (d.value !== '' && (d.hint || blank)) faults.push(`${where}: the set ${d.name} hides its date`);
+    }
+   }
+  }
+  assert.ok(faults.length === 0, faults.join('\n'));
+});
+
+// The month grid after the window narrows: laid out wide first, then at
+// 1080 × 720, each day's texts stay inside its cell and no week covers the
+// one above, whatever festival names wrap (a month with a new-year festival,
+// the one after it and the one now).
+const CALENDAR = `${pageHelpers}${HELPERS}
+  await waitFor(() => $('.sidebar-foot'), 'the record sidebar');
+  $('.rail-button[data-nav=calendar]').click();
+  await waitFor(() => $('.calendar-grid .calendar-cell'), 'the month grid');
+  const covered = () => {
+    const faults = [];
+    const cells = [...document.querySelectorAll('.calendar-grid .calendar-cell')];
+    for (const [i, cell] of cells.entries()) {
+      const box = cell.getBoundingClientRect();
+      const last = cell.lastElementChild.getBoundingClientRect();
+      if (last.bottom > box.bottom + 0.5) faults.push(cell.dataset.date + ' shows ' + Math.round(last.bottom - box.bottom) + ' px below its cell');
+      const below = cells[i + 7]?.getBoundingClientRect();
+      if (below && below.top < box.bottom - 0.5) faults.push(cell.dataset.date + ' is covered by the next week');
+    }
+    return faults;
+  };
+  const runs = [];
+  for (const code of ${JSON.stringify(LANGUAGES)}) {
+    for (let month = 0; month < 3; month++) {
+      await resize(1440, 900);
+      await language(code);
+      await waitFor(() => $('.calendar-grid .calendar-cell'), 'the month grid');
+      await settle();
+      await resize(1080, 720);
+      await settle();
+      runs.push({ code, month: $('.calendar-month-nav h2').textContent, faults: covered() });
+      if (month === 1) await shot('calendar-narrowed', code);
+      document.querySelectorAll('.calendar-month-nav > button[aria-label]')[1].click();
+      await frames();
+    }
+  }
+  return { runs };`;
+
+test('the month grid follows its days after the window narrows, in seven languages', async () => {
+  const { result } = await runWithCheckpoints(CALENDAR, ROUTES);
+  assert.equal(result.runs.length, 3 * LANGUAGES.length);
+  const faults = result.runs.flatMap((r) => r.faults.map((f) => `${r.code} ${r.month}: ${f}`));
+  assert.ok(faults.length === 0, faults.join('\n'));
 });

@@ -106,6 +106,27 @@ export function StatusBadge({ prefix, status }: { prefix: string; status: number
   );
 }
 
+/**
+ * A history's date range. An empty date field names itself: the engine would
+ * draw today's date in grey, which reads as a filter already set.
+ */
+export function ToolDateRange(props: { startLabel: string; endLabel: string; startDate: string; endDate: string; onChange: (range: { startDate?: string; endDate?: string }) => void }) {
+  const { startDate, endDate, onChange } = props;
+  return (
+    <div className="tool-date-range">
+      <span className="tool-date" data-empty={startDate === '' || undefined}>
+        <input type="date" name="start-date" aria-label={props.startLabel} max={endDate || undefined} value={startDate} onChange={(event) => onChange({ startDate: event.target.value })} />
+        <span aria-hidden="true">{props.startLabel}</span>
+      </span>
+      <span>—</span>
+      <span className="tool-date" data-empty={endDate === '' || undefined}>
+        <input type="date" name="end-date" aria-label={props.endLabel} min={startDate || undefined} value={endDate} onChange={(event) => onChange({ endDate: event.target.value })} />
+        <span aria-hidden="true">{props.endLabel}</span>
+      </span>
+    </div>
+  );
+}
+
 export function ToolHistoryPanel<R extends ToolRecordBase>(props: {
   tool: AnyTool;
   texts: ToolViewTexts;
@@ -146,11 +167,7 @@ export function ToolHistoryPanel<R extends ToolRecordBase>(props: {
             </option>
           ))}
         </select>
-        <div className="tool-date-range">
-          <input type="date" name="start-date" aria-label={t(texts.startDate)} max={filters.endDate || undefined} value={filters.startDate} onChange={(event) => setFilter({ startDate: event.target.value })} />
-          <span>—</span>
-          <input type="date" name="end-date" aria-label={t(texts.endDate)} min={filters.startDate || undefined} value={filters.endDate} onChange={(event) => setFilter({ endDate: event.target.value })} />
-        </div>
+        <ToolDateRange startLabel={t(texts.startDate)} endLabel={t(texts.endDate)} startDate={filters.startDate} endDate={filters.endDate} onChange={setFilter} />
       </div>
       {tool.selection.size > 0 ? (
         <div className="tool-selection-bar">

@@ -23,6 +23,7 @@ import { usePrintShortcut } from '../../shared/usePrintShortcut';
 import { HOST_REQUIRED, required } from '../recordRules';
 import { debitToolCredits, isBalanceShort, readToolEntitlements, toolBalance, toolReportPrice, type ToolEntitlements } from '../toolCredits';
 import { ToolHeader } from '../ToolHeader';
+import { ToolDateRange } from '../ToolViewParts';
 import {
   applyProgress,
   biometricFailure,
@@ -496,11 +497,7 @@ export default function BiometricWorkspace(props: BiometricWorkspaceProps) {
             </option>
           ))}
         </select>
-        <div className="tool-date-range">
-          <input type="date" name="start-date" aria-label={t('lingji.dream.startDate')} max={filters.endDate || undefined} value={filters.startDate} onChange={(event) => setFilters({ ...filters, startDate: event.target.value })} />
-          <span>—</span>
-          <input type="date" name="end-date" aria-label={t('lingji.dream.endDate')} min={filters.startDate || undefined} value={filters.endDate} onChange={(event) => setFilters({ ...filters, endDate: event.target.value })} />
-        </div>
+        <ToolDateRange startLabel={t('lingji.dream.startDate')} endLabel={t('lingji.dream.endDate')} startDate={filters.startDate} endDate={filters.endDate} onChange={(range) => setFilters({ ...filters, ...range })} />
         <button type="button" className="biometric-apply" disabled={busy === 'history'} onClick={() => loadPage(true)}>
           {t('lingji.biometric.applyFilter')}
         </button>
