@@ -170,7 +170,7 @@ describe('the tool hub', () => {
 
     await page.locator('select[name=type-filter]').selectOption('product');
     await expect.poll(async () => (await calls(page, 'list_qiming_records')).at(-1)?.args.query).toMatchObject({ namingType: 'product', limit: 30 });
-    expect(await page.locator('.tool-history-empty').textContent()).toBe(en['lingji.naming.emptyHistory']);
+    await expect.poll(() => page.locator('.tool-history-empty').textContent()).toBe(en['lingji.naming.emptyHistory']);
     await page.locator('select[name=type-filter]').selectOption('all');
     await expect.poll(() => rows(page)).toEqual([500]);
     await deleteFirst(page, 'qiming');
