@@ -420,6 +420,8 @@ describe('the keyboard', () => {
     await page.locator('.rail-button[data-nav=lingji]').click();
     await page.locator('.lingji-card[data-tool=jiemeng]').click();
     await page.locator('textarea[name=dream-content]').fill('I walked on a silver lake under the moon');
+    // A disabled button takes no focus: Save is pressed once the view lets it be.
+    await expect.poll(() => page.locator('.tool-save').isEnabled(), { message: 'Save enabled' }).toBe(true);
     await page.locator('.tool-save').focus();
     await page.keyboard.press('Enter');
     await page.locator('.tool-result[data-status=saved]').waitFor();

@@ -173,7 +173,7 @@ describe('the account workspace', () => {
     await page.locator('.account-profile-form').waitFor();
     await tab(page, 'wallet');
     await expect.poll(async () => (await calls(page, 'list_account_points')).length).toBe(1);
-    expect(await page.locator('.account-wallet-empty').textContent()).toBe(en['account.wallet.loading']);
+    await expect.poll(() => page.locator('.account-wallet-empty').textContent()).toBe(en['account.wallet.loading']);
     // Switching while the "all" page is held: the earn page answers first.
     await page.locator('.account-filters [data-filter=earn]').click();
     await expect.poll(() => ledgerIds(page).then((ids) => ids.length)).toBe(15);

@@ -118,8 +118,15 @@ describe('the calendar workspace', () => {
     await page.locator('.calendar-cell[data-date="2026-02-10"]').click();
     await page.locator('.calendar-cell[data-date="2026-02-11"]').click();
     await expect.poll(() => page.locator('.calendar-note-list strong').allTextContents()).toEqual(['Fast day']);
-    // Let the slow answer for the earlier day arrive; it must not replace the list.
-    await page.waitForTimeout(800);
+    // The slow answer for the earlier day arrives and is drawn (or not): it must not replace the list.
+    const unanswered = () =>
+      page.evaluate(() => {
+        const { calls, answered } = (window as unknown as { __calendar: CalendarService }).__calendar;
+        const lists = (cmds: string[]) => cmds.filter((cmd) => cmd === 'list_calendar_notes').length;
+        return lists(calls.map((call) => call.cmd)) - lists(answered);
+      });
+    await expect.poll(unanswered, { message: 'every day asked for has its notes answered' }).toBe(0);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     expect(await page.locator('.calendar-note-list strong').allTextContents()).toEqual(['Fast day']);
     expect(await page.locator('.calendar-note-list time').textContent()).toBe('09:30');
     expect(problems).toEqual([]);

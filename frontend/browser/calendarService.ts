@@ -15,6 +15,8 @@ export interface CalendarService {
   countries: { geonameid: number | null; iso: string; name: string }[];
   cities: Record<string, Record<string, unknown>[]>;
   calls: { cmd: string; args: Record<string, unknown> }[];
+  /** The commands of `calls` whose answer has arrived (after its delay), in order. */
+  answered: string[];
   /** Command name → the error text it fails with. */
   failures: Record<string, string>;
   /** Command name → the error text it fails with after doing its work, as a garbled reply would. */
@@ -24,7 +26,7 @@ export interface CalendarService {
 /** Runs in the page before its own scripts: serialised by playwright, it may use nothing from outside. */
 export function installCalendarService(): void {
   type Bridge = { invoke(cmd: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown> };
-  const service: CalendarService = { favorites: [], recentQueries: [], notes: [], noteDelays: {}, toggleDelay: 5, countries: [], cities: {}, calls: [], failures: {}, lateFailures: {} };
+  const service: CalendarService = { favorites: [], recentQueries: [], notes: [], noteDelays: {}, toggleDelay: 5, countries: [], cities: {}, calls: [], answered: [], failures: {}, lateFailures: {} };
   (window as unknown as { __calendar: typeof service }).__calendar = service;
   const after = <T,>(value: T, ms = 5) => new Promise<T>((resolve) => setTimeout(() => resolve(value), ms));
   const state = () => ({ favorites: service.favorites.map((item) => ({ ...item })), recentQueries: service.recentQueries.map((item) => ({ ...item })), version: 1 });
@@ -90,7 +92,7 @@ export function installCalendarService(): void {
       if (result && late !== undefined) result = result.then(() => Promise.reject(late));
       if (result) {
         service.calls.push({ cmd, args });
-        return result;
+        return result.finally(() => service.answered.push(cmd));
       }
       return inner ? inner.invoke(cmd, args, options) : Promise.reject(`Command ${cmd} not found`);
     },

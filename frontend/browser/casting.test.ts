@@ -54,7 +54,7 @@ async function castByNumbers(page: Page) {
 describe('the liuyao tool', () => {
   it('casts by numbers, draws the najia chart, saves, lists, reopens and deletes', async () => {
     const { page, problems } = await openTool('liuyao');
-    expect((await service(page)).preferences.divinationTool).toBe('liuyao');
+    await expect.poll(async () => (await service(page)).preferences.divinationTool).toBe('liuyao');
     await castByNumbers(page);
     const result = page.locator('.liuyao-result');
     expect(await result.getAttribute('data-base')).toBe('011111');

@@ -93,6 +93,8 @@ export async function openSession(harness: BrowserHarness, options: SessionOptio
         : { cookies: [], origins: [{ origin, localStorage: [{ name: LANGUAGE_STORAGE_KEY, value: options.storedLanguage }] }] },
   });
   harness.contexts.push(context);
+  // Actions and waits get longer than Playwright's 30 s, which a loaded machine exceeds.
+  context.setDefaultTimeout(90_000);
   const problems: string[] = [];
   await context.route('**/*', (route) => {
     const url = route.request().url();

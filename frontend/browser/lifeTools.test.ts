@@ -61,7 +61,7 @@ describe('peach blossom', () => {
     expect(await page.locator('.tool-save').isDisabled()).toBe(true);
     expect(await page.locator('.tool-generate').isDisabled()).toBe(true);
     await question.press('Backspace');
-    expect(await page.locator('.tool-save').isDisabled()).toBe(false);
+    await expect.poll(() => page.locator('.tool-save').isDisabled()).toBe(false);
 
     await question.fill('  When will I meet someone?  ');
     await page.locator('.tool-save').click();

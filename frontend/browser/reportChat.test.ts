@@ -95,6 +95,8 @@ const probe = (page: Page) => page.evaluate(() => (window as unknown as { __page
 async function openChat(page: Page) {
   await page.getByRole('button', { name: en['ziweiDesktop.startFollowUp'] }).click();
   await page.locator('.ziwei-chat-composer textarea').waitFor();
+  // The composer shows with the session; a send counts only once the messages are in.
+  await expect.poll(() => sendButton(page).textContent(), { message: 'the chat finishes loading' }).not.toBe('…');
 }
 
 const composer = (page: Page) => page.locator('.ziwei-chat-composer textarea');
@@ -267,7 +269,7 @@ describe('the report chat', () => {
     await page.evaluate(() => (window as unknown as { __chat: ChatHost }).__chat.held.push('send_report_chat_message'));
     await ask(page, 'About the first report');
     await expect.poll(() => calls(page, 'send_report_chat_message')).toHaveLength(1);
-    expect(await sendButton(page).textContent()).toBe('…');
+    await expect.poll(() => sendButton(page).textContent()).toBe('…');
 
     await page.locator('button[data-report="1"]').click();
     expect(await page.locator('.ziwei-report-chat').getAttribute('data-open')).toBe('false');

@@ -22,7 +22,16 @@ export const LANGUAGE_HELPER = `
 
 /** Page helpers (after pageHelpers): checkpoints, two frames, the window's size, the language. */
 export const CHECKPOINT_HELPERS = `${LANGUAGE_HELPER}
-  const checkpoint = (name) => window.__ZUVO_HOST__.invoke('search_region_cities', { countryCode: 'ZZ', query: name });
+  let keyReleases = 0;
+  addEventListener('keyup', () => (keyReleases += 1), true);
+  const checkpoint = async (name) => {
+    const released = keyReleases;
+    const answer = await window.__ZUVO_HOST__.invoke('search_region_cities', { countryCode: 'ZZ', query: name });
+    // A pressed key has done its work in the page once its release has come in. A key
+    // that a native dialog takes never comes: the test's own checks then tell.
+    if (name.startsWith('key-')) await waitFor(() => keyReleases > released, 'the release of ' + name.slice(4), 10000).catch(() => {});
+    return answer;
+  };
   const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
   const resize = async (width, height) => {
     await checkpoint('window-' + width + 'x' + height);
@@ -53,7 +62,6 @@ async function checkpointService(routes) {
       const key = /^key-(\S+)$/.exec(name);
       if (key) {
         if (runQuiet('xdotool', ['windowfocus', '--sync', windowOf(state.pid), 'key', '--clearmodifiers', key[1]]) === undefined) state.failures.push(key[1]);
-        await new Promise((r) => setTimeout(r, 300));
       }
       return [200, []];
     }

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { API_ORIGIN, APP, DISPATCH, launch, privateHome, runInPage, waitFor } from './harness.mjs';
+import { API_ORIGIN, APP, DISPATCH, launch, pageHelpers, privateHome, runInPage, waitFor } from './harness.mjs';
 
 // Other tests run app windows at the same time: find this process's own window.
 function findMainWindow(pid) {
@@ -55,7 +55,7 @@ test('the frame loads from the embedded table and calls the host through the bri
 });
 
 test('the policy header is served with the page and blocks inline scripts', async () => {
-  const { code, result, stderr } = await runInPage(`
+  const { code, result, stderr } = await runInPage(`${pageHelpers}
     const violations = [];
     document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
     const script = document.createElement('script');
@@ -64,7 +64,7 @@ test('the policy header is served with the page and blocks inline scripts', asyn
     const page = await fetch('/index.html');
     const missing = await fetch('/no/such/view');
     const js = await fetch([...document.scripts].find((s) => s.src)?.src);
-    await new Promise((r) => setTimeout(r, 100));
+    await waitFor(() => violations.length > 0, 'the policy violation report').catch(() => {});
     return {
       ran: window.__inlineRan === true,
       violations,

@@ -78,7 +78,7 @@ export async function runInPage(script, options) {
 }
 
 export const waitFor = `
-  const waitFor = async (test, ms = 10000) => {
+  const waitFor = async (test, ms = 20000) => {
     const end = Date.now() + ms;
     while (!test()) {
       if (Date.now() > end) throw new Error('timed out waiting in page');

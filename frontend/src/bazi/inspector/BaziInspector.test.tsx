@@ -124,7 +124,7 @@ describe('the dictionary', () => {
       await act(async () => {
         await i18n.changeLanguage('ko');
       });
-      await vi.waitFor(() => expect(i18n.hasResourceBundle('ko', 'bazi')).toBe(true));
+      await vi.waitFor(() => expect(i18n.hasResourceBundle('ko', 'bazi')).toBe(true), { timeout: 20_000 });
       await click('[role=tab][data-tab=analysis]');
       expect(text('.meaning-card')).toContain(ko.gan_xiang.wu_xiang.split('\n\n')[1]!);
     } finally {
