@@ -96,6 +96,9 @@ if(NOT ZUVO_SANITIZE)
   # several run at once.
   add_test(NAME desktop_signin_e2e
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/each-with-keyring.sh ${NODE}
+      # The longest file first (it measures every label in seven languages), so
+      # the others run beside it rather than after it.
+      ${CMAKE_SOURCE_DIR}/tests/e2e/label_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/signin_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/frame_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/messages_keyring.mjs ${CMAKE_SOURCE_DIR}/tests/e2e/inspector_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/archive_keyring.mjs
@@ -115,7 +118,6 @@ if(NOT ZUVO_SANITIZE)
       ${CMAKE_SOURCE_DIR}/tests/e2e/bazi_reports_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/ziwei_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/view_fit_keyring.mjs
-      ${CMAKE_SOURCE_DIR}/tests/e2e/label_fit_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/keyboard_keyring.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/frame_fit.test.mjs
       ${CMAKE_SOURCE_DIR}/tests/e2e/text_scale.test.mjs

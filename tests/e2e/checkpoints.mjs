@@ -27,9 +27,14 @@ export const CHECKPOINT_HELPERS = `${LANGUAGE_HELPER}
   const checkpoint = async (name) => {
     const released = keyReleases;
     const answer = await window.__ZUVO_HOST__.invoke('search_region_cities', { countryCode: 'ZZ', query: name });
-    // A pressed key has done its work in the page once its release has come in. A key
-    // that a native dialog takes never comes: the test's own checks then tell.
-    if (name.startsWith('key-')) await waitFor(() => keyReleases > released, 'the release of ' + name.slice(4), 10000).catch(() => {});
+    // A pressed key has done its work in the page once its release has come in; a
+    // chord (shift+Tab) sends a release for each of its keys, and one left behind
+    // would be taken for the next key's. A key that a native dialog takes never
+    // comes back: the test's own checks then tell.
+    if (name.startsWith('key-')) {
+      const keys = name.slice(4).split('+').length;
+      await waitFor(() => keyReleases >= released + keys, 'the release of ' + name.slice(4), 10000).catch(() => {});
+    }
     return answer;
   };
   const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
