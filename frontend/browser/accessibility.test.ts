@@ -245,7 +245,7 @@ const VIEWS: { name: string; options: Partial<SessionOptions> & { signedIn?: boo
   },
   {
     name: 'a qimen chart',
-    options: { initScript: installQimenService as () => void },
+    options: { initScript: installQimenService },
     reach: async (page) => {
       await openTool(page, 'qimen');
       await page.locator('.casting-tool[data-tool=qimen]').waitFor();

@@ -2,12 +2,13 @@
 // bridge: the profile, points history, binding, closure and preferences live
 // in `window.__account`, which a test fills and reads; every other command
 // goes to the bridge that the harness installs.
+import type { DesktopPreferences } from '../src/host/types';
 
 export interface AccountService {
   profile: Record<string, unknown>;
   /** The whole points history, newest first; pages are cut from it by `lastId`. */
   points: { action: number; actionType: string; amount: number; createdAt: string; id: string; note: string }[];
-  /** The whole preferences record; the test fills in the defaults. */
+  /** The whole preferences record, the host's own to begin with. */
   preferences: { coinCode: string; profileBirthdayMutationCount: number; profileBirthdayMutationDate: string } & Record<string, unknown>;
   calls: { cmd: string; args: Record<string, unknown> }[];
   /** Command name → the error text it fails with. */
@@ -20,13 +21,13 @@ export interface AccountService {
 }
 
 /** Runs in the page before its own scripts: serialised by playwright, it may use nothing from outside. */
-export function installAccountService(): void {
+export function installAccountService(host?: Readonly<DesktopPreferences>): void {
   type Bridge = { invoke(cmd: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown> };
   const waiting: (() => void)[] = [];
   const service: AccountService = {
     profile: {},
     points: [],
-    preferences: { coinCode: 'CLASSIC', profileBirthdayMutationCount: 0, profileBirthdayMutationDate: '' },
+    preferences: { ...host, coinCode: 'CLASSIC', profileBirthdayMutationCount: 0, profileBirthdayMutationDate: '' },
     calls: [],
     failures: {},
     held: [],

@@ -3,6 +3,7 @@
 // the coin and tool preferences, the account's credits and report requests
 // (a request leaves the record generating; the test finishes it). A test
 // reads and changes it through `window.__casting`.
+import type { DesktopPreferences } from '../src/host/types';
 
 export interface CastingService {
   records: Record<'liuyao' | 'meihua' | 'xiao_liu_ren', Record<string, unknown>[]>;
@@ -15,7 +16,7 @@ export interface CastingService {
 }
 
 /** Runs in the page before its own scripts: serialised by playwright, it may use nothing from outside. */
-export function installCastingService(): void {
+export function installCastingService(host?: Readonly<DesktopPreferences>): void {
   type Bridge = { invoke(cmd: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown> };
   const service = {
     records: { liuyao: [], meihua: [], xiao_liu_ren: [] } as Record<string, Record<string, unknown>[]>,
@@ -29,7 +30,8 @@ export function installCastingService(): void {
   let nextId = 100;
   const later = <T,>(value: () => T) => new Promise<T>((resolve) => setTimeout(() => resolve(value()), 5));
   const family = (cmd: string) => /(liuyao|meihua|xiao_liu_ren)_record/.exec(cmd)?.[1];
-  const preferences = () => ({ ...service.preferences, version: 1 });
+  // The host answers the whole record: the frame lays itself out by its other fields.
+  const preferences = () => ({ ...host, ...service.preferences });
   const answer = (cmd: string, args: Record<string, unknown>): Promise<unknown> | undefined => {
     if (cmd === 'get_desktop_preferences') return later(preferences);
     if (cmd === 'set_desktop_divination_tool') return later(() => ((service.preferences.divinationTool = String(args.divinationTool)), preferences()));

@@ -7,6 +7,8 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
+import { DEFAULT_DESKTOP_PREFERENCES } from '../src/host/commands';
+import type { DesktopPreferences } from '../src/host/types';
 import { LANGUAGE_STORAGE_KEY } from '../src/i18n/languages';
 import { installBridge, type BridgeScenario } from './bridge';
 import { serveDirectory, type StaticServer } from './staticServer';
@@ -69,8 +71,11 @@ export interface SessionOptions {
   /** The interface language already chosen in local storage, if any. */
   storedLanguage?: string;
   acceptDownloads?: boolean;
-  /** Runs in the page before its own scripts. */
-  initScript?: () => void;
+  /**
+   * Runs in the page before its own scripts, given the preferences record the
+   * host answers with nothing stored: a stand-in answers the whole record too.
+   */
+  initScript?: (hostPreferences: Readonly<DesktopPreferences>) => void;
   /** Entrance animations finish at once, so screenshots show the settled frame. */
   reducedMotion?: boolean;
   /** A scripted host bridge: the page then runs as inside the desktop host. */
@@ -102,7 +107,7 @@ export async function openSession(harness: BrowserHarness, options: SessionOptio
     problems.push(`request to ${url}`);
     return route.abort();
   });
-  if (options.initScript) await context.addInitScript(options.initScript);
+  if (options.initScript) await context.addInitScript(options.initScript, DEFAULT_DESKTOP_PREFERENCES);
   if (options.bridge) await context.addInitScript(installBridge, options.bridge);
   const page = await context.newPage();
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));

@@ -1,6 +1,7 @@
 // A stand-in for the host's qimen commands over the scripted bridge: the
 // desktop preferences with the qimen settings, and qimen records kept in
 // memory, newest first. A test reads and changes it through `window.__qimen`.
+import type { DesktopPreferences } from '../src/host/types';
 
 export interface QimenService {
   records: Record<string, unknown>[];
@@ -12,20 +13,20 @@ export interface QimenService {
 }
 
 /** Runs in the page before its own scripts: serialised by playwright, it may use nothing from outside. */
-export function installQimenService(preferences: Record<string, unknown> = {}): void {
+export function installQimenService(host?: Readonly<DesktopPreferences>): void {
   type Bridge = { invoke(cmd: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown> };
   const service = {
     records: [] as Record<string, unknown>[],
     saved: [] as Record<string, unknown>[],
+    // The host answers the whole record: the frame lays itself out by its other fields.
     preferences: {
+      ...host,
       divinationTool: 'qimen',
       qimenDingJuMethod: 'chaibu',
       qimenShowAnGan: false,
       qimenTrueSolarCity: '',
       qimenTrueSolarEnabled: false,
       qimenTrueSolarLongitude: null,
-      version: 1,
-      ...preferences,
     } as Record<string, unknown>,
     settingCalls: [] as Record<string, unknown>[],
     report: '',
