@@ -53,7 +53,11 @@ describe('the record editor dialog', () => {
     onSave.mockReset().mockResolvedValue(true);
     onClose.mockReset();
   });
-  afterEach(() => {
+  afterEach(async () => {
+    // The region picker loads lazily: it settles inside act before the root goes.
+    await act(async () => {
+      await vi.dynamicImportSettled();
+    });
     act(() => root.unmount());
     host.remove();
     vi.restoreAllMocks();

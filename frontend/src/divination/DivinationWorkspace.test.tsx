@@ -41,7 +41,14 @@ beforeEach(() => {
   notices.length = 0;
   vi.mocked(setDesktopDivinationTool).mockReset().mockImplementation(async (divinationTool) => ({ divinationTool }) as DesktopPreferences);
 });
-afterEach(() => act(() => root.unmount()));
+// The shown tool's module loads lazily; it settles inside act before the
+// root goes, so React never reports it after the file's workers are closed.
+afterEach(async () => {
+  await act(async () => {
+    await vi.dynamicImportSettled();
+  });
+  await act(() => root.unmount());
+});
 
 const props = { hasSession: false, onNotify: (text: string) => notices.push(text), onRequireAuth: () => undefined, onSessionExpired: () => undefined } as unknown as FrameWorkspaceProps;
 const shown = () => container.querySelector('.divination-workspace')?.getAttribute('data-tool');
@@ -109,7 +116,11 @@ describe('the divination workspace', () => {
     vi.mocked(setDesktopDivinationTool).mockRejectedValue(new Error('broken'));
     await mount();
     await click('liuyao');
+    await act(async () => {
+      await vi.dynamicImportSettled();
+    });
     expect(shown()).toBe('liuyao');
-    expect(notices).toEqual([i18n.t('workshop.tool.preferenceFailed'), i18n.t('workshop.tool.preferenceFailed')]);
+    // The workspace tells both of its failures; the liuyao tool, once loaded, its coin style's.
+    expect(notices).toEqual([i18n.t('workshop.tool.preferenceFailed'), i18n.t('workshop.tool.preferenceFailed'), i18n.t('workshop.coin.preferenceFailed')]);
   });
 });
