@@ -82,6 +82,9 @@ const playAndSeek = `
     video.src = src;
     return { video, failed };
   };
+  // A step that never ends says which one it was, before the window's own deadline.
+  const within = (promise, what, ms) =>
+    Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error('timed out waiting for ' + what)), ms))]);
   const outcome = {};
   const preview = await invoke('get_academy_video_source', { lessonId: 7, locale: 'en', preview: true });
   outcome.previewSource = preview;
@@ -90,13 +93,13 @@ const playAndSeek = `
   await waitFor(() => video.readyState >= 1 || outcome.previewError !== undefined, 'the metadata', 30000);
   if (outcome.previewError !== undefined) return outcome;
   outcome.duration = video.duration;
-  await video.play();
+  await within(video.play(), 'play', 30000);
   await waitFor(() => video.currentTime > 0.2, 'playback to advance', 30000);
   outcome.played = video.currentTime;
   const target = video.duration * 0.75;
   const seeked = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
   video.currentTime = target;
-  await seeked;
+  await within(seeked, 'the seek', 30000);
   await waitFor(() => video.currentTime > target + 0.2, 'playback after the seek', 30000);
   outcome.seekTarget = target;
   outcome.afterSeek = video.currentTime;
@@ -125,7 +128,8 @@ test('a lesson plays and seeks in windows of at most 2 MiB; a full lesson signed
   try {
     const run = await runInPage(playAndSeek, {
       env: docsHostEnv(dir, videoHost, tmp),
-      timeoutMs: 120_000,
+      // More than the page's own deadlines together, so a slow step fails by its name.
+      timeoutMs: 240_000,
     });
     idle.stop();
     assert.ok(idle.opened() >= 9, `idle connections opened: ${idle.opened()}`);
